@@ -1,0 +1,13 @@
+#include "Commands.h"
+
+#include <cstdio>
+
+namespace vcat::app {
+
+int RunList(const QStringList &)
+{
+    std::fprintf(stderr, "vcatset: not built yet\n");
+    return 2;
+}
+
+} // namespace vcat::app

@@ -1,0 +1,11 @@
+#include "DataError.h"
+
+namespace vcat {
+
+DataError::DataError(int number, const QString &description)
+    : std::runtime_error(QStringLiteral("%1 %2").arg(number).arg(description).toStdString()),
+      m_number(number), m_description(description)
+{
+}
+
+} // namespace vcat

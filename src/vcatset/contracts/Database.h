@@ -1,0 +1,62 @@
+#pragma once
+
+#include "Recordset.h"
+
+#include <QString>
+#include <QVariantList>
+
+#include <memory>
+
+namespace vcat {
+
+// A database as the component sees it. Statements keep their shape with ? placeholders;
+// values come in params and are bound. Every operation may throw DataError.
+class Database {
+public:
+    virtual ~Database() = default;
+
+    virtual void Execute(const QString &statement, const QVariantList &params = {}) = 0;
+    // source: a table name or a select statement; type: dbOpenDynaset or dbOpenSnapshot.
+    virtual std::unique_ptr<Recordset> OpenRecordset(const QString &source, int type,
+                                                     const QVariantList &params = {}) = 0;
+};
+
+// Transactions over the ledger database: they cover every Execute and recordset Update made
+// on it between BeginTrans and CommitTrans or Rollback.
+class Workspace {
+public:
+    virtual ~Workspace() = default;
+
+    virtual void BeginTrans() = 0;
+    virtual void CommitTrans() = 0;
+    virtual void Rollback() = 0;
+};
+
+// Rolls the transaction back unless Commit() was reached: no multi-statement write is ever
+// left half done by an exception.
+class TransactionScope {
+public:
+    explicit TransactionScope(Workspace &ws) : m_ws(ws) { m_ws.BeginTrans(); }
+    ~TransactionScope()
+    {
+        if (!m_done) {
+            try {
+                m_ws.Rollback();
+            } catch (...) {
+            }
+        }
+    }
+    void Commit()
+    {
+        m_ws.CommitTrans();
+        m_done = true;
+    }
+    TransactionScope(const TransactionScope &) = delete;
+    TransactionScope &operator=(const TransactionScope &) = delete;
+
+private:
+    Workspace &m_ws;
+    bool m_done = false;
+};
+
+} // namespace vcat

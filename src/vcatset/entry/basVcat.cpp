@@ -1,0 +1,52 @@
+#include "basVcat.h"
+
+#include "ServiceFactory.h"
+
+namespace vcat::basVcat {
+namespace {
+
+struct State {
+    LedgerServicePtr ledger;
+    LoginServicePtr login;
+    std::unique_ptr<Recordset> dsign;
+    std::unique_ptr<Recordset> dsigns;
+};
+
+State &S()
+{
+    static State state;
+    return state;
+}
+
+} // namespace
+
+LedgerServicePtr gLedger()
+{
+    if (!S().ledger)
+        S().ledger = CreateLedgerService();
+    return S().ledger;
+}
+
+LoginServicePtr gLogin()
+{
+    if (!S().login)
+        S().login = CreateLoginService();
+    return S().login;
+}
+
+void SetLedger(LedgerServicePtr ledger) { S().ledger = std::move(ledger); }
+void SetLogin(LoginServicePtr login) { S().login = std::move(login); }
+bool HoldsLedger() { return S().ledger != nullptr; }
+bool HoldsLogin() { return S().login != nullptr; }
+
+std::unique_ptr<Recordset> &rsDsign() { return S().dsign; }
+std::unique_ptr<Recordset> &rsDsigns() { return S().dsigns; }
+
+void ReleaseEditorState()
+{
+    S().dsign.reset();
+    S().dsigns.reset();
+    S().ledger.reset();
+}
+
+} // namespace vcat::basVcat
