@@ -1,0 +1,52 @@
+#pragma once
+
+#include "CategoryRow.h"
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+
+namespace vcat::CategoryStore {
+
+// Opens rsDsign over the categories in display order and rsDsigns over dsigns.
+void OpenCategorySets();
+// Every category of rsDsign as last opened, display order.
+QList<CategoryRow> ReadCategoryRows();
+// The restricted codes of a sign as stored, comma-joined, unsorted.
+QString GetLimitCodes(const QString &csign);
+// Empty when nothing uses the category, else the ledger's text saying what does.
+QString IsCategoryUsed(const QString &csign);
+
+struct SaveRowInput {
+    qint32 row = 0;         // grid position, stored as isignseq
+    QString id;             // id cell text (" 12", "12" or empty for a new row)
+    QString sign;
+    QString name;
+    QString typeText;
+    QString limitCodes;     // accounts text, trimmed
+    bool isNew = false;     // bAdding
+    bool inUse = false;     // the in-use marker is shown
+};
+
+// Called inside the save at the points where the editor must learn of them.
+struct SaveRowHooks {
+    std::function<void(const QString &newId)> onNewId;   // new row: its id, as soon as known
+    std::function<void()> onAddingEnded;                 // new row: codes written, before commit
+};
+
+struct SaveRowResult {
+    bool ok = false;
+    QString newId;          // new row only, no leading blank
+    QStringList codes;      // the split accounts text
+};
+
+// One transaction; on failure shows "number description" under "提示", rolls back, ok=false.
+SaveRowResult SaveCategoryRow(const SaveRowInput &input, const SaveRowHooks &hooks = {});
+// 0 on success, else the error number (3200: related records refuse the delete).
+int DeleteCategorySign(const QString &csign);
+// Writes positions 1..n of the given signs into dsign and GL_accvouch.
+void SaveOrder(const QStringList &signs);
+
+} // namespace vcat::CategoryStore
