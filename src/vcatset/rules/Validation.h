@@ -17,5 +17,7 @@ QStringList SplitCodes(const QString &text);
 // What a finished cell edit turns the typed text into.
 QString NormaliseSignOrName(const QString &text);   // trimmed, upper case
 QString NormaliseLimitCodes(const QString &text);   // trimmed, one trailing comma dropped
+// Whether choosing this type text empties the row's accounts cell (only "无限制" does).
+bool TypeClearsLimitCodes(const QString &typeText);
 
 } // namespace vcat

@@ -1,0 +1,223 @@
+#include "CategoryStore.h"
+
+#include "DataError.h"
+#include "LimitType.h"
+#include "MessageService.h"
+#include "Validation.h"
+#include "basVcat.h"
+
+namespace vcat::CategoryStore {
+namespace {
+
+const QString kCategoriesInOrder = QStringLiteral("select * from dsign order by isignseq");
+const QString kDeleteLimitCodes = QStringLiteral("delete from dsigns where csign=?");
+
+Database &LedgerDb()
+{
+    return *basVcat::gLedger()->LedgerDatabase();
+}
+
+// A Null field reads as the empty text.
+QString FieldText(const Recordset &rs, const QString &name)
+{
+    const QVariant value = rs.Fields(name).Value;
+    return value.isNull() ? QString() : value.toString();
+}
+
+// The id in its signed form: a blank stands where a minus sign would.
+QString SignedIdText(const QVariant &id)
+{
+    if (id.isNull())
+        return QString();
+    const qlonglong n = id.toLongLong();
+    return n < 0 ? QString::number(n) : QLatin1Char(' ') + QString::number(n);
+}
+
+// The id cell back to a number: leading blanks skipped, reading stops at the first character
+// that is not part of the number; nothing readable gives 0.
+qlonglong IdNumber(const QString &text)
+{
+    qsizetype i = 0;
+    while (i < text.size() && text.at(i).isSpace())
+        ++i;
+    const qsizetype start = i;
+    if (i < text.size() && (text.at(i) == QLatin1Char('-') || text.at(i) == QLatin1Char('+')))
+        ++i;
+    while (i < text.size() && text.at(i) >= QLatin1Char('0') && text.at(i) <= QLatin1Char('9'))
+        ++i;
+    return text.mid(start, i - start).toLongLong();
+}
+
+// The type text as stored: a text naming no type is stored as Null, which reads back like the
+// Null of a preset row.
+QVariant StoredType(const QString &typeText)
+{
+    const QVariant code = ConvertLimitType(typeText, HostFalse);
+    return code.isValid() ? code : QVariant(QMetaType::fromType<qint16>());
+}
+
+void AddLimitCodes(const QString &sign, const QStringList &codes)
+{
+    Recordset &rs = *basVcat::rsDsigns();
+    for (const QString &code : codes) {
+        rs.AddNew();
+        rs.Collect(QStringLiteral("cSign"), sign);
+        rs.Collect(QStringLiteral("cCode"), code);
+        rs.Update();
+    }
+}
+
+// The row's record was deleted by somebody else since the grid was loaded.
+class RecordGone final : public std::exception {};
+
+QString WriteNewRow(const SaveRowInput &input, const SaveRowHooks &hooks)
+{
+    Recordset &rs = *basVcat::rsDsign();
+    rs.AddNew();
+    rs.Collect(QStringLiteral("cSign"), input.sign);
+    rs.Collect(QStringLiteral("isignseq"), input.row);
+    rs.Collect(QStringLiteral("ctext"), input.name);
+    rs.Collect(QStringLiteral("itype"), StoredType(input.typeText));
+    rs.Update();
+    rs.SetBookmark(rs.LastModified());
+    const QString newId = QString::number(rs.Fields(QStringLiteral("i_id")).Value.toLongLong());
+    if (hooks.onNewId)
+        hooks.onNewId(newId);
+    return newId;
+}
+
+void WriteExistingRow(const SaveRowInput &input)
+{
+    Recordset &rs = *basVcat::rsDsign();
+    rs.FindFirst(QStringLiteral("i_id=?"), {IdNumber(input.id)});
+    if (rs.NoMatch())
+        throw RecordGone();
+    // Read before the edit: the restricted codes filed under the old sign go with it.
+    const QString oldSign = FieldText(rs, QStringLiteral("cSign"));
+    rs.Edit();
+    // The sign of a category in use is what its vouchers carry: never rewritten here.
+    if (!input.inUse)
+        rs.Collect(QStringLiteral("cSign"), input.sign);
+    rs.Collect(QStringLiteral("isignseq"), input.row);
+    rs.Collect(QStringLiteral("ctext"), input.name);
+    rs.Collect(QStringLiteral("itype"), StoredType(input.typeText));
+    rs.Update();
+    if (!input.inUse && oldSign != input.sign)
+        LedgerDb().Execute(kDeleteLimitCodes, {oldSign});
+    LedgerDb().Execute(kDeleteLimitCodes, {input.sign});
+}
+
+} // namespace
+
+void OpenCategorySets()
+{
+    basVcat::rsDsign() = LedgerDb().OpenRecordset(kCategoriesInOrder, dbOpenDynaset);
+    basVcat::rsDsigns() = LedgerDb().OpenRecordset(QStringLiteral("dsigns"), dbOpenDynaset);
+}
+
+QList<CategoryRow> ReadCategoryRows()
+{
+    QList<CategoryRow> rows;
+    Recordset &rs = *basVcat::rsDsign();
+    if (rs.RecordCount() == 0)
+        return rows;
+    for (rs.MoveFirst(); !rs.Eof(); rs.MoveNext()) {
+        const QVariant itype = rs.Fields(QStringLiteral("itype")).Value;
+        const QString sign = FieldText(rs, QStringLiteral("cSign"));
+        // Unrestricted and untyped categories show no codes, whatever dsigns still holds.
+        const bool unrestricted = itype.isNull() || itype.toLongLong() == NoLimit;
+        rows.append({SignedIdText(rs.Fields(QStringLiteral("i_id")).Value), sign,
+                     FieldText(rs, QStringLiteral("ctext")),
+                     ConvertLimitType(itype, HostTrue).toString(),
+                     unrestricted ? QString() : GetLimitCodes(sign)});
+    }
+    return rows;
+}
+
+QString GetLimitCodes(const QString &csign)
+{
+    auto rs = LedgerDb().OpenRecordset(QStringLiteral("select * from dsigns where csign=?"),
+                                       dbOpenSnapshot, {csign});
+    QString codes;
+    if (rs->RecordCount() == 0)
+        return codes;
+    for (rs->MoveFirst(); !rs->Eof(); rs->MoveNext()) {
+        const QString code = FieldText(*rs, QStringLiteral("cCode"));
+        if (codes.isEmpty())
+            codes = code;
+        else
+            codes += QLatin1Char(',') + code;
+    }
+    rs->Close();
+    return codes;
+}
+
+QString IsCategoryUsed(const QString &csign)
+{
+    QString sign = csign;
+    return basVcat::gLedger()->CategoryUsage(sign);
+}
+
+SaveRowResult SaveCategoryRow(const SaveRowInput &input, const SaveRowHooks &hooks)
+{
+    SaveRowResult result;
+    auto workspace = basVcat::gLedger()->LedgerWorkspace();
+    // Rolled back before any message: no row lock is held while a message box waits.
+    try {
+        TransactionScope transaction(*workspace);
+        if (input.isNew)
+            result.newId = WriteNewRow(input, hooks);
+        else
+            WriteExistingRow(input);
+        if (!input.limitCodes.isEmpty()) {
+            result.codes = SplitCodes(input.limitCodes);
+            AddLimitCodes(input.sign, result.codes);
+        }
+        if (input.isNew && hooks.onAddingEnded)
+            hooks.onAddingEnded();
+        transaction.Commit();
+    } catch (const RecordGone &) {
+        MsgBox(QStringLiteral("此凭证类别已经被其他用户删除！"), MsgStyle::Information,
+               QStringLiteral("提示信息"));
+        return {false, result.newId, {}};
+    } catch (const DataError &e) {
+        MsgBox(QString::number(e.Number()) + QLatin1Char(' ') + e.Description(),
+               MsgStyle::Information, QStringLiteral("提示"));
+        return {false, result.newId, {}};
+    }
+    result.ok = true;
+    return result;
+}
+
+int DeleteCategorySign(const QString &csign)
+{
+    try {
+        auto workspace = basVcat::gLedger()->LedgerWorkspace();
+        TransactionScope transaction(*workspace);
+        // The codes first, so that a schema tying dsigns to dsign does not refuse the category.
+        LedgerDb().Execute(kDeleteLimitCodes, {csign});
+        LedgerDb().Execute(QStringLiteral("delete from dsign where csign=?"), {csign});
+        transaction.Commit();
+        basVcat::rsDsign() = LedgerDb().OpenRecordset(kCategoriesInOrder, dbOpenDynaset);
+    } catch (const DataError &e) {
+        return e.Number();
+    }
+    return 0;
+}
+
+void SaveOrder(const QStringList &signs)
+{
+    if (signs.isEmpty())
+        return;
+    // All or nothing: a half-renumbered ledger would print its books in a mixed order.
+    auto workspace = basVcat::gLedger()->LedgerWorkspace();
+    TransactionScope transaction(*workspace);
+    for (qint32 i = 1; i <= signs.size(); ++i) {
+        const QString &sign = signs.at(i - 1);
+        LedgerDb().Execute(QStringLiteral("update dsign set isignseq=? where csign=?"), {i, sign});
+        LedgerDb().Execute(QStringLiteral("update GL_accvouch set isignseq=? where csign=?"), {i, sign});
+    }
+    transaction.Commit();
+}
+
+} // namespace vcat::CategoryStore
