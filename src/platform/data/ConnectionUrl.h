@@ -1,0 +1,26 @@
+#pragma once
+
+#include "SqlDatabase.h"
+
+#include <QString>
+
+namespace vcat::data {
+
+// Where a database lives, parsed from "PATH", "sqlite:PATH" or
+// "postgresql://user@host:port/dbname". It never carries a password.
+struct ConnectionUrl {
+    Engine engine = Engine::Sqlite;
+    QString path; // SQLite file
+    QString user;
+    QString host;
+    int port = -1;
+    QString databaseName;
+    QString sslMode;
+
+    // Throws DataError 3146 for a malformed url or one that holds a password.
+    static ConnectionUrl Parse(const QString &url);
+    QString Display() const;
+    ConnectionUrl WithDatabase(const QString &name) const;
+};
+
+} // namespace vcat::data

@@ -1,0 +1,42 @@
+#pragma once
+
+#include "SqlDatabase.h"
+
+#include <QSqlError>
+#include <QString>
+#include <QStringList>
+
+#include <memory>
+
+namespace vcat::data {
+
+struct ConnectionUrl;
+
+// What differs between the engines: driver and connection set-up, DDL, error numbers.
+class EngineProfile {
+public:
+    virtual ~EngineProfile() = default;
+
+    virtual Engine Kind() const = 0;
+    virtual QString DriverName() const = 0;
+    virtual QString GeneratedKeyColumn() const = 0;
+    // Before open: file or server, user, password, options.
+    virtual void Configure(QSqlDatabase &db, const ConnectionUrl &url) const = 0;
+    // Run once on every new connection.
+    virtual QStringList SetupStatements() const = 0;
+    // Before connecting: with create, makes the database when it is missing; without, throws
+    // DataError 3146 where the engine would silently create it.
+    virtual void Prepare(const ConnectionUrl &url, bool create) const = 0;
+    // One bound parameter: the table name.
+    virtual QString HasTableStatement() const = 0;
+    virtual QString BeginStatement() const = 0;
+    // The number of the error table for a failure of this engine.
+    virtual int ErrorNumber(const QSqlError &error) const = 0;
+
+    static std::unique_ptr<EngineProfile> For(Engine engine);
+};
+
+// The engine's own text of a failure, on one line.
+QString ErrorText(const QSqlError &error);
+
+} // namespace vcat::data

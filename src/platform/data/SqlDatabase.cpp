@@ -1,0 +1,269 @@
+#include "SqlDatabase.h"
+
+#include "ConnectionUrl.h"
+#include "EngineProfile.h"
+#include "Identifier.h"
+#include "RecordsetSource.h"
+#include "SqlRecordset.h"
+#include "SqlValues.h"
+#include "StatementCache.h"
+
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QSqlRecord>
+
+#include <atomic>
+
+namespace vcat::data {
+
+namespace {
+
+QString NewConnectionName()
+{
+    static std::atomic<int> counter{0};
+    return QStringLiteral("vcat-data-%1").arg(++counter);
+}
+
+[[noreturn]] void CannotOpen(const QString &display, const QString &why)
+{
+    throw DataError(DataErrorNumber::ConnectionLost, QStringLiteral("无法打开数据库 %1: %2").arg(display, why));
+}
+
+} // namespace
+
+SqlDatabase::SqlDatabase(std::unique_ptr<EngineProfile> profile, const QString &connectionName,
+                         const QString &displayUrl)
+    : m_profile(std::move(profile)), m_connectionName(connectionName), m_displayUrl(displayUrl),
+      m_cache(std::make_unique<StatementCache>())
+{
+}
+
+SqlDatabase::~SqlDatabase()
+{
+    // Every query of the connection must be gone before it is closed and removed.
+    m_cache.reset();
+    {
+        QSqlDatabase db = QSqlDatabase::database(m_connectionName, false);
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(m_connectionName);
+    if (m_atClose) {
+        try {
+            m_atClose();
+        } catch (...) {
+        }
+    }
+}
+
+std::shared_ptr<SqlDatabase> SqlDatabase::Open(const QString &url)
+{
+    return Connect(url, false);
+}
+
+std::shared_ptr<SqlDatabase> SqlDatabase::OpenOrCreate(const QString &url)
+{
+    return Connect(url, true);
+}
+
+std::shared_ptr<SqlDatabase> SqlDatabase::Connect(const QString &url, bool create)
+{
+    const ConnectionUrl where = ConnectionUrl::Parse(url);
+    auto profile = EngineProfile::For(where.engine);
+    profile->Prepare(where, create);
+    const QString name = NewConnectionName();
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(profile->DriverName(), name);
+        if (!db.isValid()) {
+            db = QSqlDatabase();
+            QSqlDatabase::removeDatabase(name);
+            CannotOpen(where.Display(), QStringLiteral("no Qt SQL driver %1").arg(profile->DriverName()));
+        }
+        profile->Configure(db, where);
+        if (!db.open()) {
+            const QString why = ErrorText(db.lastError());
+            db = QSqlDatabase();
+            QSqlDatabase::removeDatabase(name);
+            CannotOpen(where.Display(), why);
+        }
+    }
+    std::shared_ptr<SqlDatabase> database(new SqlDatabase(std::move(profile), name, where.Display()));
+    try {
+        for (const QString &statement : database->m_profile->SetupStatements())
+            database->Run(statement, {});
+    } catch (const DataError &e) {
+        CannotOpen(where.Display(), e.Description());
+    }
+    return database;
+}
+
+Engine SqlDatabase::engine() const
+{
+    return m_profile->Kind();
+}
+
+QString SqlDatabase::DisplayUrl() const
+{
+    return m_displayUrl;
+}
+
+QSqlDatabase SqlDatabase::Connection() const
+{
+    return QSqlDatabase::database(m_connectionName, false);
+}
+
+bool SqlDatabase::InTransaction() const
+{
+    return !m_levels.isEmpty();
+}
+
+void SqlDatabase::AtClose(std::function<void()> action)
+{
+    m_atClose = std::move(action);
+}
+
+bool SqlDatabase::HasTable(const QString &name)
+{
+    if (!IsIdentifier(name))
+        return false;
+    return !QueryValue(m_profile->HasTableStatement(), {name}).isNull();
+}
+
+QVariant SqlDatabase::QueryValue(const QString &sql, const QVariantList &params)
+{
+    QVariant value;
+    Run(sql, params, [&value](QSqlQuery &q) {
+        if (q.next())
+            value = FromSql(q.value(0));
+    });
+    return value;
+}
+
+void SqlDatabase::Execute(const QString &statement, const QVariantList &params)
+{
+    Run(statement, params);
+}
+
+std::unique_ptr<vcat::Recordset> SqlDatabase::OpenRecordset(const QString &source, int type,
+                                                            const QVariantList &params)
+{
+    if (type != dbOpenDynaset && type != dbOpenSnapshot)
+        throw DataError(DataErrorNumber::Other, QStringLiteral("unknown recordset type %1").arg(type));
+    const RecordsetSource from = RecordsetSource::Parse(source);
+    auto set = std::make_unique<SqlRecordset>(shared_from_this(), from, type == dbOpenDynaset, params);
+    // A select * may change its columns with the table: never keep it prepared.
+    Run(from.sql, params, [&set](QSqlQuery &q) { set->Load(q); }, Reuse::Once);
+    return set;
+}
+
+void SqlDatabase::Run(const QString &sql, const QVariantList &params,
+                      const std::function<void(QSqlQuery &)> &visit, Reuse reuse)
+{
+    const QSqlDatabase db = Connection();
+    if (!db.isOpen())
+        throw DataError(DataErrorNumber::ConnectionLost, QStringLiteral("database %1 is closed").arg(m_displayUrl));
+    std::unique_ptr<QSqlQuery> once;
+    QSqlQuery *query = nullptr;
+    if (params.isEmpty()) {
+        // Without values there is nothing to bind; DDL cannot be prepared on every engine.
+        once = std::make_unique<QSqlQuery>(db);
+        once->setForwardOnly(true);
+        if (!once->exec(sql))
+            Fail(once->lastError());
+        query = once.get();
+    } else {
+        query = reuse == Reuse::Prepared ? m_cache->Find(sql) : nullptr;
+        if (!query) {
+            auto fresh = std::make_unique<QSqlQuery>(db);
+            fresh->setForwardOnly(true);
+            if (!fresh->prepare(sql))
+                Fail(fresh->lastError());
+            if (reuse == Reuse::Prepared) {
+                query = &m_cache->Keep(sql, std::move(fresh));
+            } else {
+                once = std::move(fresh);
+                query = once.get();
+            }
+        }
+        for (int i = 0; i < params.size(); ++i)
+            query->bindValue(i, ToSql(params.at(i)));
+        if (!query->exec()) {
+            const QSqlError error = query->lastError();
+            query->finish();
+            Fail(error);
+        }
+    }
+    struct Finish {
+        QSqlQuery *q;
+        ~Finish() { q->finish(); }
+    } finish{query};
+    if (visit)
+        visit(*query);
+}
+
+void SqlDatabase::Fail(const QSqlError &error)
+{
+    const DataError failure(m_profile->ErrorNumber(error), ErrorText(error));
+    if (!m_levels.isEmpty() && !m_levels.last().failed)
+        m_levels.last() = {true, failure.Number(), failure.Description()};
+    throw failure;
+}
+
+void SqlDatabase::RunControl(const QString &sql)
+{
+    QSqlQuery q(Connection());
+    if (!q.exec(sql))
+        Fail(q.lastError());
+}
+
+void SqlDatabase::BeginTrans()
+{
+    if (m_levels.isEmpty())
+        RunControl(m_profile->BeginStatement());
+    else
+        RunControl(QStringLiteral("SAVEPOINT vcat_sp%1").arg(m_levels.size()));
+    m_levels.append(TransactionLevel{});
+}
+
+void SqlDatabase::CommitTrans()
+{
+    if (m_levels.isEmpty())
+        throw DataError(DataErrorNumber::Other, QStringLiteral("CommitTrans without BeginTrans"));
+    const TransactionLevel level = m_levels.last();
+    if (level.failed) {
+        // PostgreSQL would answer COMMIT with a silent rollback; both engines refuse instead.
+        Rollback();
+        throw DataError(level.number, QStringLiteral("rolled back, a statement of the transaction failed: ")
+                                          + level.description);
+    }
+    // A failed COMMIT leaves the level open, so that the caller's Rollback still works.
+    if (m_levels.size() == 1)
+        RunControl(QStringLiteral("COMMIT"));
+    else
+        RunControl(QStringLiteral("RELEASE SAVEPOINT vcat_sp%1").arg(m_levels.size() - 1));
+    m_levels.removeLast();
+}
+
+void SqlDatabase::Rollback()
+{
+    if (m_levels.isEmpty())
+        return; // nothing to undo: a guard after a failed BeginTrans lands here
+    const int depth = m_levels.size();
+    m_levels.removeLast();
+    QSqlQuery q(Connection());
+    if (depth > 1) {
+        const QString savepoint = QStringLiteral("vcat_sp%1").arg(depth - 1);
+        if (!q.exec(QStringLiteral("ROLLBACK TO SAVEPOINT ") + savepoint)
+            || !q.exec(QStringLiteral("RELEASE SAVEPOINT ") + savepoint)) {
+            const QSqlError error = q.lastError();
+            m_levels.last() = {true, m_profile->ErrorNumber(error), ErrorText(error)};
+            throw DataError(m_profile->ErrorNumber(error), ErrorText(error));
+        }
+        return;
+    }
+    // The engine may have ended the transaction itself (a failed COMMIT); only a lost
+    // connection is worth reporting.
+    if (!q.exec(QStringLiteral("ROLLBACK")) && m_profile->ErrorNumber(q.lastError()) == DataErrorNumber::ConnectionLost)
+        throw DataError(DataErrorNumber::ConnectionLost, ErrorText(q.lastError()));
+}
+
+} // namespace vcat::data

@@ -1,0 +1,76 @@
+#pragma once
+
+#include "RecordsetSource.h"
+#include "Recordset.h"
+
+#include <QList>
+#include <QPair>
+#include <QStringList>
+#include <QVariantList>
+
+#include <memory>
+#include <vector>
+
+class QSqlQuery;
+
+namespace vcat::data {
+
+class SqlDatabase;
+
+// The rows of one select, read at open and kept in memory with a current row. A dynaset over
+// one table with the generated key i_id writes its AddNew/Edit changes to that table at Update.
+class SqlRecordset final : public vcat::Recordset {
+public:
+    SqlRecordset(std::shared_ptr<SqlDatabase> db, const RecordsetSource &source, bool dynaset,
+                 const QVariantList &params);
+
+    // Reads every row of q (columns from its record).
+    void Load(QSqlQuery &q);
+
+    bool Eof() const override;
+    int RecordCount() const override;
+    void MoveFirst() override;
+    void MoveNext() override;
+    Field Fields(const QString &name) const override;
+    void Collect(const QString &name, const QVariant &value) override;
+    void AddNew() override;
+    void Edit() override;
+    void Update() override;
+    void FindFirst(const QString &criteria, const QVariantList &params = {}) override;
+    bool NoMatch() const override;
+    QVariant LastModified() const override;
+    QVariant Bookmark() const override;
+    void SetBookmark(const QVariant &bookmark) override;
+    void Close() override;
+
+    bool Updatable() const { return !m_table.isEmpty() && m_key >= 0; }
+
+private:
+    enum class Mode { Browse, Adding, Editing };
+    using Row = QVariantList;
+
+    SqlDatabase &Db() const;
+    int Column(const QString &name) const;
+    int CheckedColumn(const QString &name) const;
+    const Row &Current() const;
+    Row ReadRow(QSqlQuery &q) const;
+    QString ReturningList() const;
+    void Insert();
+    void Store();
+    int RowOfKey(const QVariant &key) const;
+
+    std::shared_ptr<SqlDatabase> m_db;
+    RecordsetSource m_source;
+    QVariantList m_params;
+    QString m_table; // empty: read only
+    QStringList m_columns;
+    int m_key = -1; // column of i_id
+    std::vector<Row> m_rows;
+    int m_pos = -1; // -1: no current row
+    Mode m_mode = Mode::Browse;
+    QList<QPair<int, QVariant>> m_changes; // column, value; in Collect order
+    bool m_noMatch = false;
+    QVariant m_lastModified;
+};
+
+} // namespace vcat::data

@@ -1,0 +1,27 @@
+#pragma once
+
+#include <QHash>
+#include <QString>
+
+#include <memory>
+
+class QSqlQuery;
+
+namespace vcat::data {
+
+// Prepared queries of one connection, kept by statement text: a statement run again and
+// again (a renumbering runs one per category) is prepared once.
+class StatementCache {
+public:
+    StatementCache();
+    ~StatementCache();
+
+    QSqlQuery *Find(const QString &sql) const;
+    QSqlQuery &Keep(const QString &sql, std::unique_ptr<QSqlQuery> query);
+    void Clear();
+
+private:
+    QHash<QString, std::shared_ptr<QSqlQuery>> m_queries;
+};
+
+} // namespace vcat::data
