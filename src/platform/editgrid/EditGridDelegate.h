@@ -1,0 +1,31 @@
+#pragma once
+
+#include <QStyledItemDelegate>
+
+namespace vcat {
+
+class EditGrid;
+
+// Creates the cell editors by the column's input kind and hands every finished edit to the
+// grid, which raises AfterCellEdit.
+class EditGridDelegate : public QStyledItemDelegate {
+    Q_OBJECT
+public:
+    explicit EditGridDelegate(EditGrid *grid);
+
+    QWidget *createEditor(QWidget *parent, const QStyleOptionViewItem &option,
+                          const QModelIndex &index) const override;
+    void setEditorData(QWidget *editor, const QModelIndex &index) const override;
+    void setModelData(QWidget *editor, QAbstractItemModel *model, const QModelIndex &index) const override;
+    void updateEditorGeometry(QWidget *editor, const QStyleOptionViewItem &option,
+                              const QModelIndex &index) const override;
+
+private:
+    QWidget *CreateListEditor(QWidget *parent, int row, int col) const;
+    QWidget *CreateReferenceEditor(QWidget *parent, int row, int col, int maxLength) const;
+    void Paint(QWidget *editor) const;
+
+    EditGrid *m_grid;
+};
+
+} // namespace vcat
