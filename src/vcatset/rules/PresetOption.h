@@ -1,0 +1,19 @@
+#pragma once
+
+#include <QRadioButton>
+
+namespace vcat {
+
+// An option button whose caption wraps inside its box instead of being cut off: the long
+// caption of the five-category scheme needs two lines at the given size.
+class PresetOption : public QRadioButton {
+    Q_OBJECT
+public:
+    explicit PresetOption(QWidget *parent = nullptr);
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+    bool hitButton(const QPoint &pos) const override;
+};
+
+} // namespace vcat
