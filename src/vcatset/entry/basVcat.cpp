@@ -49,4 +49,6 @@ void ReleaseEditorState()
     S().ledger.reset();
 }
 
+void ReleasePresetState() { S().ledger.reset(); }
+
 } // namespace vcat::basVcat

@@ -25,5 +25,7 @@ std::unique_ptr<Recordset> &rsDsigns();
 
 // What the editor's unload gives up: gLedger, rsDsign and rsDsigns.
 void ReleaseEditorState();
+// What the preset dialog's unload gives up: gLedger. gLogin is never released here.
+void ReleasePresetState();
 
 } // namespace vcat::basVcat

@@ -1,0 +1,31 @@
+# cmake --install: the contracts library, the plugin, the host headers and a package config
+# so that another host can find_package(VcatSet).
+include(CMakePackageConfigHelpers)
+
+install(TARGETS VcatContracts VcatSetApi EXPORT VcatSetTargets
+    LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR}
+    ARCHIVE DESTINATION ${CMAKE_INSTALL_LIBDIR}
+    RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+install(TARGETS VcatSet EXPORT VcatSetTargets
+    LIBRARY DESTINATION ${VCATSET_PLUGIN_INSTALL_DIR})
+
+file(GLOB contract_headers ${PROJECT_SOURCE_DIR}/src/vcatset/contracts/*.h)
+install(FILES
+    ${contract_headers}
+    ${PROJECT_BINARY_DIR}/src/vcatset/contracts/VcatContractsExport.h
+    ${CMAKE_CURRENT_SOURCE_DIR}/api/VcatSetInterface.h
+    ${CMAKE_CURRENT_SOURCE_DIR}/api/VcatSetPlugin.h
+    DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/vcatset)
+
+set(config_dir ${CMAKE_INSTALL_LIBDIR}/cmake/VcatSet)
+install(EXPORT VcatSetTargets NAMESPACE VcatSet:: DESTINATION ${config_dir})
+configure_package_config_file(${CMAKE_CURRENT_SOURCE_DIR}/cmake/VcatSetConfig.cmake.in
+    ${CMAKE_CURRENT_BINARY_DIR}/VcatSetConfig.cmake
+    INSTALL_DESTINATION ${config_dir}
+    PATH_VARS VCATSET_PLUGIN_INSTALL_DIR)
+write_basic_package_version_file(${CMAKE_CURRENT_BINARY_DIR}/VcatSetConfigVersion.cmake
+    VERSION ${PROJECT_VERSION} COMPATIBILITY SameMajorVersion)
+install(FILES
+    ${CMAKE_CURRENT_BINARY_DIR}/VcatSetConfig.cmake
+    ${CMAKE_CURRENT_BINARY_DIR}/VcatSetConfigVersion.cmake
+    DESTINATION ${config_dir})

@@ -1,0 +1,105 @@
+#include "MessageServiceTest.h"
+
+#include "QtMessageService.h"
+#include "ScriptedMessages.h"
+#include "clsVcatSet.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QtTest>
+
+using namespace vcat;
+
+Q_DECLARE_METATYPE(QMessageBox::Icon)
+Q_DECLARE_METATYPE(QMessageBox::StandardButton)
+
+// Runs first in the executable: before it nothing has installed a message service.
+void MessageServiceTest::componentInstallsQtServiceWhenNoneInstalled()
+{
+    clsVcatSet component;
+    QVERIFY(dynamic_cast<QtMessageService *>(&Messages()));
+}
+
+void MessageServiceTest::componentKeepsAnInstalledService()
+{
+    auto recorder = test::ScriptedMessages::Install();
+    clsVcatSet component;
+    QCOMPARE(&Messages(), static_cast<MessageService *>(recorder.get()));
+}
+
+void MessageServiceTest::lookPerStyle_data()
+{
+    QTest::addColumn<int>("style");
+    QTest::addColumn<QMessageBox::Icon>("icon");
+    QTest::addColumn<int>("buttons");
+    QTest::addColumn<QMessageBox::StandardButton>("defaultButton");
+
+    QTest::newRow("information 64: information icon, OK")
+        << 64 << QMessageBox::Information << int(QMessageBox::Ok) << QMessageBox::Ok;
+    QTest::newRow("critical 16: stop icon, OK")
+        << 16 << QMessageBox::Critical << int(QMessageBox::Ok) << QMessageBox::Ok;
+    QTest::newRow("question 4+256: no icon, Yes/No, No default")
+        << 260 << QMessageBox::NoIcon << int(QMessageBox::Yes | QMessageBox::No) << QMessageBox::No;
+    QTest::newRow("Yes/No 4 alone: Yes default")
+        << 4 << QMessageBox::NoIcon << int(QMessageBox::Yes | QMessageBox::No) << QMessageBox::Yes;
+    QTest::newRow("default beyond the buttons: the last one")
+        << 512 << QMessageBox::NoIcon << int(QMessageBox::Ok) << QMessageBox::Ok;
+}
+
+void MessageServiceTest::lookPerStyle()
+{
+    QFETCH(int, style);
+    QFETCH(QMessageBox::Icon, icon);
+    QFETCH(int, buttons);
+    QFETCH(QMessageBox::StandardButton, defaultButton);
+
+    const MessageBoxLook look = LookOf(style);
+    QCOMPARE(look.icon, icon);
+    QCOMPARE(int(look.buttons), buttons);
+    QCOMPARE(look.defaultButton, defaultButton);
+}
+
+void MessageServiceTest::boxShowsChineseButtonsAndAnswers_data()
+{
+    QTest::addColumn<int>("style");
+    QTest::addColumn<QStringList>("buttonTexts");
+    QTest::addColumn<int>("answer");
+
+    QTest::newRow("question: 是/否, Enter takes the default No")
+        << MsgStyle::YesNoDefaultNo << QStringList{QStringLiteral("是"), QStringLiteral("否")}
+        << MsgAnswer::No;
+    QTest::newRow("critical: one OK button in Chinese")
+        << MsgStyle::Critical << QStringList{QStringLiteral("确定")} << MsgAnswer::Ok;
+}
+
+void MessageServiceTest::boxShowsChineseButtonsAndAnswers()
+{
+    QFETCH(int, style);
+    QFETCH(QStringList, buttonTexts);
+    QFETCH(int, answer);
+
+    QStringList seen;
+    QString title;
+    // Answers the box once it is up, as a user pressing Enter would.
+    std::function<void()> answerBox = [&] {
+        auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+        if (!box) {
+            QTimer::singleShot(10, answerBox);
+            return;
+        }
+        title = box->windowTitle();
+        for (QAbstractButton *b : box->buttons())
+            seen << b->text().remove(QRegularExpression(QStringLiteral("\\(&.\\)|&")));
+        QTest::keyClick(box, Qt::Key_Return);
+    };
+    QTimer::singleShot(0, answerBox);
+
+    QtMessageService service;
+    const int result = service.Show(QStringLiteral("是否删除？"), style, QStringLiteral("删除确认"));
+
+    QCOMPARE(title, QStringLiteral("删除确认"));
+    seen.sort();
+    buttonTexts.sort();
+    QCOMPARE(seen, buttonTexts);
+    QCOMPARE(result, answer);
+}
