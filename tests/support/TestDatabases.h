@@ -1,0 +1,39 @@
+#pragma once
+
+#include "SqlDatabase.h"
+
+#include <QList>
+#include <QMetaType>
+#include <QString>
+
+#include <memory>
+
+namespace vcat::test {
+
+// A fresh, empty database for one test case. SQLite: a file in a temporary folder that lives
+// as long as the database. PostgreSQL: a database with a unique name on the server of
+// VCAT_TEST_PG_URL, dropped when the last reference goes.
+std::shared_ptr<vcat::data::SqlDatabase> NewTestDatabase(vcat::data::Engine engine);
+
+// The test server's url (VCAT_TEST_PG_URL), empty without one.
+QString TestPostgresUrl();
+QString EngineName(vcat::data::Engine engine);
+QList<vcat::data::Engine> TestEngines();
+
+// For a PostgreSQL case without a test server: fails it when CI is set, skips it otherwise,
+// and gives false; the caller then returns. True when the server is there.
+bool RequirePostgres();
+bool RequireEngine(vcat::data::Engine engine);
+
+} // namespace vcat::test
+
+Q_DECLARE_METATYPE(vcat::data::Engine)
+
+// At the top of a test function: leaves it (failed under CI, skipped otherwise) when the
+// engine is PostgreSQL and there is no test server.
+#define VCAT_REQUIRE_ENGINE(engine)                                                                \
+    do {                                                                                           \
+        if (!vcat::test::RequireEngine(engine))                                                    \
+            return;                                                                                \
+    } while (false)
+#define VCAT_REQUIRE_POSTGRES() VCAT_REQUIRE_ENGINE(vcat::data::Engine::Postgres)
