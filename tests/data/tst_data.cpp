@@ -419,6 +419,10 @@ void tst_Data::rollbackUndoesExecuteAndUpdate()
     QCOMPARE(t.Count(QStringLiteral("dsigns")), 0);
     QCOMPARE(t.db->QueryValue(QStringLiteral("select ctext from dsign where i_id=?"), {id}).toString(),
              QStringLiteral("记账凭证"));
+    // The open sets forget the rolled-back rows too.
+    QCOMPARE(rs->RecordCount(), 1);
+    QCOMPARE(codes->RecordCount(), 0);
+    QCOMPARE(rs->Fields(QStringLiteral("ctext")).Value.toString(), QStringLiteral("记账凭证"));
 
     // The same work committed stays.
     {
@@ -432,15 +436,24 @@ void tst_Data::rollbackUndoesExecuteAndUpdate()
 void tst_Data::nestedRollbackUndoesInnerOnly()
 {
     LEDGER_FOR_ENGINE();
+    auto rs = t.db->OpenRecordset(kOrdered, vcat::dbOpenDynaset);
+    auto add = [&rs](const QString &sign) {
+        rs->AddNew();
+        rs->Collect(QStringLiteral("cSign"), sign);
+        rs->Update();
+    };
     t.db->BeginTrans();
-    t.Add(QStringLiteral("外"), 1, QStringLiteral("outer"));
+    add(QStringLiteral("外"));
     t.db->BeginTrans();
-    t.Add(QStringLiteral("内"), 2, QStringLiteral("inner"));
+    add(QStringLiteral("内"));
     QCOMPARE(ErrorOf([&] { t.Add(QStringLiteral("外"), 3, QStringLiteral("duplicate")); }), Err::DuplicateKey);
     t.db->Rollback();
     t.db->CommitTrans();
     QCOMPARE(t.Count(QStringLiteral("dsign")), 1);
-    QCOMPARE(t.db->QueryValue(QStringLiteral("select ctext from dsign")).toString(), QStringLiteral("outer"));
+    QCOMPARE(t.db->QueryValue(QStringLiteral("select csign from dsign")).toString(), QStringLiteral("外"));
+    QCOMPARE(rs->RecordCount(), 1);
+    rs->MoveFirst();
+    QCOMPARE(rs->Fields(QStringLiteral("cSign")).Value.toString(), QStringLiteral("外"));
 }
 
 void tst_Data::failedStatementInTransaction_data()

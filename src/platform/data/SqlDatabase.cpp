@@ -215,6 +215,22 @@ void SqlDatabase::RunControl(const QString &sql)
         Fail(q.lastError());
 }
 
+void SqlDatabase::Attach(SqlRecordset *set)
+{
+    m_sets.append(set);
+}
+
+void SqlDatabase::Detach(SqlRecordset *set)
+{
+    m_sets.removeOne(set);
+}
+
+void SqlDatabase::Ended(int depth, bool committed)
+{
+    for (SqlRecordset *set : std::as_const(m_sets))
+        set->TransactionEnded(depth, committed);
+}
+
 void SqlDatabase::BeginTrans()
 {
     if (m_levels.isEmpty())
@@ -241,6 +257,7 @@ void SqlDatabase::CommitTrans()
     else
         RunControl(QStringLiteral("RELEASE SAVEPOINT vcat_sp%1").arg(m_levels.size() - 1));
     m_levels.removeLast();
+    Ended(m_levels.size() + 1, true);
 }
 
 void SqlDatabase::Rollback()
@@ -249,6 +266,7 @@ void SqlDatabase::Rollback()
         return; // nothing to undo: a guard after a failed BeginTrans lands here
     const int depth = m_levels.size();
     m_levels.removeLast();
+    Ended(depth, false);
     QSqlQuery q(Connection());
     if (depth > 1) {
         const QString savepoint = QStringLiteral("vcat_sp%1").arg(depth - 1);

@@ -20,6 +20,7 @@ namespace vcat::data {
 enum class Engine { Sqlite, Postgres };
 
 class EngineProfile;
+class SqlRecordset;
 class StatementCache;
 
 // The ledger database over Qt SQL: statements, recordsets and transactions on one connection.
@@ -67,6 +68,10 @@ public:
     void Run(const QString &sql, const QVariantList &params,
              const std::function<void(QSqlQuery &)> &visit = {}, Reuse reuse = Reuse::Prepared);
     const EngineProfile &Profile() const { return *m_profile; }
+    // Open recordsets hear when a transaction ends, so that a rollback also undoes their rows.
+    void Attach(SqlRecordset *set);
+    void Detach(SqlRecordset *set);
+    int TransactionDepth() const { return int(m_levels.size()); }
     // Throws the DataError for a failure of the engine; inside a transaction it also marks the
     // transaction as failed, so that CommitTrans cannot keep half of it.
     [[noreturn]] void Fail(const QSqlError &error);
@@ -76,6 +81,7 @@ private:
                 const QString &displayUrl);
     static std::shared_ptr<SqlDatabase> Connect(const QString &url, bool create);
     void RunControl(const QString &sql);
+    void Ended(int depth, bool committed);
 
     struct TransactionLevel {
         bool failed = false;
@@ -89,6 +95,7 @@ private:
     std::unique_ptr<StatementCache> m_cache;
     QList<TransactionLevel> m_levels; // outermost first; the others are savepoints
     std::function<void()> m_atClose;
+    QList<SqlRecordset *> m_sets;
 };
 
 // Engine differences used by DDL writers: the generated key column type.

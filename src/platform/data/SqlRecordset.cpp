@@ -42,6 +42,48 @@ SqlRecordset::SqlRecordset(std::shared_ptr<SqlDatabase> db, const RecordsetSourc
                            bool dynaset, const QVariantList &params)
     : m_db(std::move(db)), m_source(source), m_params(params), m_table(dynaset ? source.table : QString())
 {
+    m_db->Attach(this);
+}
+
+SqlRecordset::~SqlRecordset()
+{
+    if (m_db)
+        m_db->Detach(this);
+}
+
+void SqlRecordset::Journal(const QVariant &key, const Row &before)
+{
+    const int depth = m_db->TransactionDepth();
+    if (depth > 0)
+        m_journal.append({depth, key, before});
+}
+
+void SqlRecordset::TransactionEnded(int depth, bool committed)
+{
+    if (committed) {
+        for (auto &change : m_journal) {
+            if (change.depth == depth)
+                --change.depth;
+        }
+        m_journal.removeIf([](const Change &c) { return c.depth == 0; });
+        return;
+    }
+    // Undo, newest first, what the rolled-back levels did to the rows of this set.
+    while (!m_journal.isEmpty() && m_journal.last().depth >= depth) {
+        const Change change = m_journal.takeLast();
+        const int row = RowOfKey(change.key);
+        if (row < 0)
+            continue;
+        if (!change.before.isEmpty()) {
+            m_rows[row] = change.before;
+            continue;
+        }
+        m_rows.erase(m_rows.begin() + row);
+        if (m_pos == row)
+            m_pos = -1;
+        else if (m_pos > row)
+            --m_pos;
+    }
 }
 
 void SqlRecordset::Load(QSqlQuery &q)
@@ -226,6 +268,7 @@ void SqlRecordset::Insert()
     // Appended behind the last row; the current row stays where it was.
     m_rows.push_back(row);
     m_lastModified = row.at(m_key);
+    Journal(m_lastModified, {});
 }
 
 void SqlRecordset::Store()
@@ -251,6 +294,7 @@ void SqlRecordset::Store()
     });
     if (row.isEmpty())
         Misuse(DataErrorNumber::NoCurrentRecord, QStringLiteral("The record was deleted by another user."));
+    Journal(key, m_rows[m_pos]);
     m_rows[m_pos] = row;
     m_lastModified = key;
 }
@@ -338,8 +382,11 @@ void SqlRecordset::Close()
 {
     m_rows.clear();
     m_changes.clear();
+    m_journal.clear();
     m_pos = -1;
     m_mode = Mode::Browse;
+    if (m_db)
+        m_db->Detach(this);
     m_db.reset();
 }
 

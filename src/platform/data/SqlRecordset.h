@@ -23,6 +23,9 @@ class SqlRecordset final : public vcat::Recordset {
 public:
     SqlRecordset(std::shared_ptr<SqlDatabase> db, const RecordsetSource &source, bool dynaset,
                  const QVariantList &params);
+    ~SqlRecordset() override;
+    SqlRecordset(const SqlRecordset &) = delete;
+    SqlRecordset &operator=(const SqlRecordset &) = delete;
 
     // Reads every row of q (columns from its record).
     void Load(QSqlQuery &q);
@@ -44,6 +47,8 @@ public:
     void Close() override;
 
     bool Updatable() const { return !m_table.isEmpty() && m_key >= 0; }
+    // The transaction level depth (1 = outermost) was committed or rolled back.
+    void TransactionEnded(int depth, bool committed);
 
 private:
     enum class Mode { Browse, Adding, Editing };
@@ -58,6 +63,14 @@ private:
     void Insert();
     void Store();
     int RowOfKey(const QVariant &key) const;
+    void Journal(const QVariant &key, const Row &before);
+
+    // A row this set added (before empty) or changed inside an open transaction level.
+    struct Change {
+        int depth;
+        QVariant key;
+        Row before;
+    };
 
     std::shared_ptr<SqlDatabase> m_db;
     RecordsetSource m_source;
@@ -71,6 +84,7 @@ private:
     QList<QPair<int, QVariant>> m_changes; // column, value; in Collect order
     bool m_noMatch = false;
     QVariant m_lastModified;
+    QList<Change> m_journal;
 };
 
 } // namespace vcat::data
