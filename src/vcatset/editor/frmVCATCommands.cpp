@@ -1,0 +1,111 @@
+#include "frmVCAT.h"
+
+#include "GuardedCall.h"
+#include "Texts.h"
+#include "Twips.h"
+
+#include <QEvent>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QToolBar>
+
+namespace vcat {
+
+void frmVCAT::Toolbar1_ButtonClick(const QString &key)
+{
+    if (key == QLatin1String("Print"))
+        PrintJob();
+    else if (key == QLatin1String("Preview"))
+        PreviewJob();
+    else if (key == QLatin1String("Export"))
+        ExportData();
+    else if (key == QLatin1String("Add"))
+        AddCategory();
+    else if (key == QLatin1String("Del"))
+        DeleteCategory();
+    else if (key == QLatin1String("Help"))
+        ShowHelp();
+    else if (key == QLatin1String("Exit"))
+        close();
+}
+
+void frmVCAT::SetCommandsEnabled(bool enabled)
+{
+    for (const char *key : {"Print", "Preview", "Export", "Del"})
+        Button(QLatin1String(key))->setEnabled(enabled);
+    for (QAction *item : {barPreview, barPrint, barDout, barDel, rightPrint, rightPreview, rightDout,
+                          rightAdd, rightDel})
+        item->setEnabled(enabled);
+    cmdUp->setEnabled(enabled);
+    cmdDown->setEnabled(enabled);
+}
+
+void frmVCAT::ToggleToolbarText()
+{
+    const int before = PxToTwipsY(Toolbar1->height(), this);
+    const bool hide = !m_captionButtons.first()->text().isEmpty();
+    const QList<qint16> texts = ToolbarCaptionTexts();
+    for (int i = 0; i < m_captionButtons.size(); ++i)
+        m_captionButtons.at(i)->setText(hide ? QString() : LoadText(texts.at(i)));
+    // Without captions the buttons shrink to their images.
+    Toolbar1->setToolButtonStyle(hide ? Qt::ToolButtonIconOnly : Qt::ToolButtonTextUnderIcon);
+    PlaceToolbar();
+    const int change = PxToTwipsY(Toolbar1->height(), this) - before;
+
+    m_clientHeight += change;
+    m_frameTop += change;
+    m_labelTop += change;
+    m_client->setFixedHeight(TwipsToPxY(m_clientHeight, this));
+    Frame1->move(Frame1->x(), TwipsToPxY(m_frameTop, this));
+    Label1->move(Label1->x(), TwipsToPxY(m_labelTop, this));
+}
+
+void frmVCAT::PopupRight(QWidget *ref, const QPoint &at)
+{
+    mnuRight->popup(ref->mapToGlobal(at));
+}
+
+bool frmVCAT::eventFilter(QObject *watched, QEvent *event)
+{
+    switch (event->type()) {
+    case QEvent::KeyRelease: {
+        // KeyUp with key preview: F1 runs help and goes no further.
+        auto *key = static_cast<QKeyEvent *>(event);
+        auto *target = qobject_cast<QWidget *>(watched);
+        if (key->key() == Qt::Key_F1 && target && target->window() == this) {
+            if (!key->isAutoRepeat())
+                RunGuarded([this] { Toolbar1_ButtonClick(QStringLiteral("Help")); });
+            return true;
+        }
+        break;
+    }
+    case QEvent::MouseButtonRelease: {
+        auto *mouse = static_cast<QMouseEvent *>(event);
+        if (watched != m_client && watched != Frame1)
+            break;
+        if (mouse->button() == Qt::RightButton) {
+            const QPoint at = mouse->position().toPoint();
+            // The frame reports its own positions; the popup is placed in window coordinates.
+            if (watched == Frame1)
+                PopupRight(m_client, QPoint(at.x() + Frame1->x(), at.y() + Frame1->y()));
+            else
+                PopupRight(m_client, at);
+        }
+        return true;
+    }
+    case QEvent::MouseButtonDblClick:
+        if (watched == Toolbar1) {
+            RunGuarded([this] { ToggleToolbarText(); });
+            return true;
+        }
+        break;
+    default:
+        break;
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+} // namespace vcat

@@ -1,0 +1,115 @@
+#include "frmVCAT.h"
+
+#include "CategoryStore.h"
+#include "EditGrid.h"
+#include "GuardedCall.h"
+#include "LimitType.h"
+#include "Texts.h"
+
+namespace vcat {
+
+namespace {
+
+struct GridColumn {
+    qint16 header;   // text id
+    int width;       // twips
+    int maxLength;
+    int kind;
+    int option;
+};
+
+constexpr GridColumn Columns[] = {
+    {39, 700, 2, GridInput::PlainText, 1},
+    {40, 1500, 14, GridInput::PlainText, 1},
+    {41, 1500, 30, GridInput::PickList, 0},
+    {42, 2300, 255, GridInput::Reference, 0},
+};
+
+} // namespace
+
+void frmVCAT::LoadGrid()
+{
+    EditGrid &g = *grdDisMod;
+    g.SetRows(1);
+    g.SetRow(0);
+    g.SetRowHeight(0, 300);
+    g.SetCol(0);
+    g.SetColWidth(0, 0);
+    for (int c = 1; c <= 4; ++c) {
+        const GridColumn &column = Columns[c - 1];
+        g.SetCol(c);
+        g.SetText(LoadText(column.header)); // Row is 0: the header cell
+        g.SetColAlignment(c, 1);
+        g.SetCellAlignment(4);
+        g.SetColWidth(c, column.width);
+        g.SetColumnInput(c, column.maxLength, column.kind, column.option);
+    }
+    const QList<CategoryRow> rows = CategoryStore::ReadCategoryRows();
+    int e = 0;
+    for (const CategoryRow &row : rows) {
+        g.AddItem(row.RowText());
+        g.SetRowHeight(++e, 255);
+    }
+    if (!rows.isEmpty()) {
+        g.SetRow(1);
+        g.SetCol(1);
+        RefreshInUseMarker(1);
+        SetCommandsEnabled(true);
+    } else {
+        SetCommandsEnabled(false);
+    }
+}
+
+void frmVCAT::RefreshInUseMarker(int row)
+{
+    const QString usage = CategoryStore::IsCategoryUsed(grdDisMod->TextMatrix(row, 1));
+    Picture1->setVisible(!usage.isEmpty());
+}
+
+void frmVCAT::ConnectGrid()
+{
+    EditGrid *g = grdDisMod;
+    connect(g, &EditGrid::KeyPress, this, [this](int *keyCode) {
+        RunGuarded([&] { grdDisMod_KeyPress(*keyCode); });
+    });
+    connect(g, &EditGrid::AfterCellEdit, this, [this](QString *text, int *result, int row, int col) {
+        RunGuarded([&] { grdDisMod_AfterCellEdit(*text, *result, row, col); });
+    });
+    connect(g, &EditGrid::BeforeRowLeave, this, [this](int *cancel, int row, int *focusCol) {
+        RunGuarded([&] { grdDisMod_BeforeRowLeave(*cancel, row, *focusCol); });
+    });
+    connect(g, &EditGrid::NewRowCancel, this, [this] { RunGuarded([this] { grdDisMod_NewRowCancel(); }); });
+    connect(g, &EditGrid::FillList, this, [this](int row, int col, GridList *list) {
+        RunGuarded([&] { grdDisMod_FillList(row, col, *list); });
+    });
+    connect(g, &EditGrid::ReferenceClick, this, [this](QString *text, int row, int col) {
+        RunGuarded([&] { grdDisMod_ReferenceClick(*text, row, col); });
+    });
+    connect(g, &EditGrid::MouseUp, this, [this](int button, int shift, int x, int y) {
+        RunGuarded([&] { grdDisMod_MouseUp(button, shift, x, y); });
+    });
+    connect(g, &EditGrid::RowChange, this, [this] { RunGuarded([this] { grdDisMod_RowChange(); }); });
+}
+
+// Entry and commit of rows come with the row-commit work; the grid keeps what was typed.
+void frmVCAT::grdDisMod_AfterCellEdit(QString &, int &, int, int) {}
+void frmVCAT::grdDisMod_BeforeRowLeave(int &, int, int &) {}
+void frmVCAT::grdDisMod_ReferenceClick(QString &, int, int) {}
+
+void frmVCAT::grdDisMod_FillList(int, int, GridList &list)
+{
+    for (const QString &text : LimitTypeTexts())
+        list.AddItem(text);
+}
+
+void frmVCAT::grdDisMod_MouseUp(int button, int, int x, int y)
+{
+    RefreshInUseMarker(grdDisMod->Row());
+    // The grid reports positions in the window's own coordinates.
+    if (button == 2)
+        PopupRight(window(), QPoint(x, y));
+}
+
+void frmVCAT::grdDisMod_RowChange() { RefreshInUseMarker(grdDisMod->Row()); }
+
+} // namespace vcat

@@ -1,0 +1,425 @@
+#include "EditGrid.h"
+#include "EditorFixture.h"
+#include "HelpWindow.h"
+#include "RecordingEditor.h"
+#include "Twips.h"
+
+#include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QSignalSpy>
+#include <QTest>
+#include <QTextBrowser>
+#include <QToolBar>
+
+using namespace vcat;
+using namespace vcat::test;
+
+namespace {
+
+const QList<StoredCategory> ThreeCategories = {
+    {1, QStringLiteral("收"), QStringLiteral("收款凭证"), 1, 20},
+    {2, QStringLiteral("记"), QStringLiteral("记账凭证"), QVariant(), 10},
+    {3, QStringLiteral("付"), QStringLiteral("付款凭证"), 2, 30},
+};
+
+// Counts the key releases that reach a widget.
+class ReleaseCounter : public QObject {
+public:
+    int f1 = 0;
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() == QEvent::KeyRelease && static_cast<QKeyEvent *>(event)->key() == Qt::Key_F1)
+            ++f1;
+        return false;
+    }
+};
+
+QStringList Texts(const QList<QAction *> &actions, bool tips = false)
+{
+    QStringList texts;
+    for (const QAction *a : actions) {
+        if (!a->isSeparator())
+            texts << (tips ? a->toolTip() : a->text());
+    }
+    return texts;
+}
+
+} // namespace
+
+class TestFrmVCAT : public QObject {
+    Q_OBJECT
+
+private:
+    std::unique_ptr<EditorFixture> m_fixture;
+    std::unique_ptr<RecordingEditor> m_form;
+
+    RecordingEditor &Open(const QList<StoredCategory> &categories = ThreeCategories)
+    {
+        m_fixture->Store(categories);
+        m_form = std::make_unique<RecordingEditor>();
+        return *m_form;
+    }
+
+    void ShowActive()
+    {
+        m_form->show();
+        QVERIFY(QTest::qWaitForWindowActive(m_form.get()));
+    }
+
+    template <typename T> T *Find(const char *name) const
+    {
+        return m_form->findChild<T *>(QLatin1String(name));
+    }
+    QAction *Action(const char *name) const { return Find<QAction>(name); }
+    EditGrid *Grid() const { return Find<EditGrid>("grdDisMod"); }
+    QToolBar *Toolbar() const { return Find<QToolBar>("Toolbar1"); }
+
+private slots:
+    void init() { m_fixture = std::make_unique<EditorFixture>(); }
+
+    void cleanup()
+    {
+        m_form.reset();
+        m_fixture.reset();
+    }
+
+    void captionsAfterLoad()
+    {
+        Open();
+        QCOMPARE(m_form->windowTitle(), QStringLiteral("凭证类别"));
+        QCOMPARE(Texts(Toolbar()->actions()),
+                 (QStringList{"打印", "预览", "输出", "增加", "删除", "帮助", "退出"}));
+        QCOMPARE(Texts(Toolbar()->actions(), true),
+                 (QStringList{"打印", "打印预览", "数据输出", "增加", "删除", "帮助", "退出"}));
+        QCOMPARE(Texts(Find<QMenu>("mnuRight")->actions()),
+                 (QStringList{"打印", "打印预览", "数据输出", "增加", "删除", "计算器", "会计日历", "帮助", "退出"}));
+        QCOMPARE(Texts(Find<QMenuBar>("menuBar")->actions()), (QStringList{"文件(&F)", "编辑(&E)", "工具(&T)"}));
+        QCOMPARE(Texts(Find<QMenu>("mnuFile")->actions()),
+                 (QStringList{"打印设置", "打印", "打印预览", "数据输出", "退出"}));
+        QCOMPARE(Find<QLabel>("lblUseMsg")->text(), QStringLiteral("已使用"));
+        for (QAction *button : Toolbar()->actions())
+            QVERIFY2(button->isSeparator() || !button->icon().isNull(), qPrintable(button->objectName()));
+        QVERIFY(!Find<QPushButton>("cmdUp")->icon().isNull());
+        QVERIFY(!Find<QPushButton>("cmdDown")->icon().isNull());
+        QCOMPARE(Action("barPrint")->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_P));
+        QCOMPARE(Action("barCale")->shortcut(), QKeySequence(Qt::Key_F7));
+        QVERIFY(Action("rightPrint")->shortcut().isEmpty());
+        QVERIFY(m_fixture->messages->shown.isEmpty());
+    }
+
+    void commandsFollowTheCategories_data()
+    {
+        QTest::addColumn<bool>("withCategories");
+        QTest::newRow("commands: categories stored, data commands on") << true;
+        QTest::newRow("commands: empty table, data commands off") << false;
+    }
+
+    void commandsFollowTheCategories()
+    {
+        QFETCH(bool, withCategories);
+        Open(withCategories ? ThreeCategories : QList<StoredCategory>{});
+        const QList<QObject *> switched = {
+            Action("Print"), Action("Preview"), Action("Export"), Action("Del"),
+            Action("barPreview"), Action("barPrint"), Action("barDout"), Action("barDel"),
+            Action("rightPrint"), Action("rightPreview"), Action("rightDout"), Action("rightAdd"),
+            Action("rightDel"), Find<QPushButton>("cmdUp"), Find<QPushButton>("cmdDown"),
+        };
+        const QList<QObject *> alwaysOn = {
+            Action("Add"), Action("Help"), Action("Exit"), Action("barSetup"), Action("barExit"),
+            Action("barAdd"), Action("barCalc"), Action("barCale"), Action("rightCalc"),
+            Action("rightCale"), Action("rightHelp"), Action("rightExit"),
+        };
+        for (QObject *o : switched)
+            QCOMPARE(o->property("enabled").toBool(), withCategories);
+        for (QObject *o : alwaysOn)
+            QVERIFY2(o->property("enabled").toBool(), qPrintable(o->objectName()));
+    }
+
+    void shortcutsRunOnlyEnabledCommands_data()
+    {
+        QTest::addColumn<bool>("withCategories");
+        QTest::addColumn<int>("key");
+        QTest::addColumn<QStringList>("commands");
+        QTest::newRow("Ctrl+P: prints with categories") << true << int(Qt::CTRL | Qt::Key_P) << QStringList{"print"};
+        QTest::newRow("Ctrl+P: nothing while barPrint is off") << false << int(Qt::CTRL | Qt::Key_P) << QStringList{};
+        QTest::newRow("Ctrl+I: adds even with an empty table") << false << int(Qt::CTRL | Qt::Key_I) << QStringList{"add"};
+        QTest::newRow("Ctrl+D: nothing while barDel is off") << false << int(Qt::CTRL | Qt::Key_D) << QStringList{};
+        QTest::newRow("F9: the calculator") << false << int(Qt::Key_F9) << QStringList{"calculator"};
+        QTest::newRow("F7: the calendar") << true << int(Qt::Key_F7) << QStringList{"calendar"};
+    }
+
+    void shortcutsRunOnlyEnabledCommands()
+    {
+        QFETCH(bool, withCategories);
+        QFETCH(int, key);
+        QFETCH(QStringList, commands);
+        Open(withCategories ? ThreeCategories : QList<StoredCategory>{});
+        ShowActive();
+        const QKeyCombination combination = QKeyCombination::fromCombined(key);
+        QTest::keyClick(Grid(), combination.key(), combination.keyboardModifiers());
+        QCOMPARE(m_form->commands, commands);
+    }
+
+    void dispatchByKey_data()
+    {
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<QStringList>("commands");
+        QTest::newRow("dispatch: Print") << "Print" << QStringList{"print"};
+        QTest::newRow("dispatch: Preview") << "Preview" << QStringList{"preview"};
+        QTest::newRow("dispatch: Export") << "Export" << QStringList{"export"};
+        QTest::newRow("dispatch: Add") << "Add" << QStringList{"add"};
+        QTest::newRow("dispatch: Del") << "Del" << QStringList{"delete"};
+        QTest::newRow("dispatch: keys are case-sensitive") << "print" << QStringList{};
+        QTest::newRow("dispatch: an unknown key does nothing") << "Setup" << QStringList{};
+    }
+
+    void dispatchByKey()
+    {
+        QFETCH(QString, key);
+        QFETCH(QStringList, commands);
+        Open();
+        m_form->Toolbar1_ButtonClick(key);
+        QCOMPARE(m_form->commands, commands);
+        QVERIFY(!Find<HelpWindow>("helpWindow"));
+    }
+
+    void menuItemsDoWhatTheirButtonDoes_data()
+    {
+        QTest::addColumn<QString>("item");
+        QTest::addColumn<QStringList>("commands");
+        for (const char *name : {"Print", "barPrint", "rightPrint"})
+            QTest::addRow("same command: %s prints", name) << name << QStringList{"print"};
+        for (const char *name : {"Preview", "barPreview", "rightPreview"})
+            QTest::addRow("same command: %s previews", name) << name << QStringList{"preview"};
+        for (const char *name : {"Export", "barDout", "rightDout"})
+            QTest::addRow("same command: %s exports", name) << name << QStringList{"export"};
+        for (const char *name : {"Add", "barAdd", "rightAdd"})
+            QTest::addRow("same command: %s adds", name) << name << QStringList{"add"};
+        for (const char *name : {"Del", "barDel", "rightDel"})
+            QTest::addRow("same command: %s deletes", name) << name << QStringList{"delete"};
+        QTest::newRow("same command: barSetup sets up the page") << "barSetup" << QStringList{"setup"};
+        QTest::newRow("same command: rightCalc is barCalc") << "rightCalc" << QStringList{"calculator"};
+        QTest::newRow("same command: rightCale is barCale") << "rightCale" << QStringList{"calendar"};
+    }
+
+    void menuItemsDoWhatTheirButtonDoes()
+    {
+        QFETCH(QString, item);
+        QFETCH(QStringList, commands);
+        Open();
+        QAction *action = m_form->findChild<QAction *>(item);
+        QVERIFY(action);
+        action->trigger();
+        QCOMPARE(m_form->commands, commands);
+    }
+
+    void twoTogglesRestoreTheWindow()
+    {
+        Open();
+        ShowActive();
+        QWidget *frame = Find<QWidget>("Frame1");
+        QWidget *label = Find<QLabel>("Label1");
+        const QSize size = m_form->size();
+        const QRect frameAt = frame->geometry();
+        const QPoint labelAt = label->pos();
+        const int toolbarHeight = Toolbar()->height();
+        const QPoint empty(Toolbar()->width() - 4, Toolbar()->height() / 2);
+
+        QTest::mouseDClick(Toolbar(), Qt::LeftButton, Qt::NoModifier, empty);
+        QCOMPARE(Texts(Toolbar()->actions()), QStringList(7, QString()));
+        QCOMPARE(Texts(Toolbar()->actions(), true),
+                 (QStringList{"打印", "打印预览", "数据输出", "增加", "删除", "帮助", "退出"}));
+        const int change = Toolbar()->height() - toolbarHeight;
+        QVERIFY(change < 0);
+        QTRY_COMPARE(m_form->height(), size.height() + change);
+        QCOMPARE(frame->y(), frameAt.y() + change);
+        QCOMPARE(label->y(), labelAt.y() + change);
+
+        QTest::mouseDClick(Toolbar(), Qt::LeftButton, Qt::NoModifier, empty);
+        QCOMPARE(Texts(Toolbar()->actions()),
+                 (QStringList{"打印", "预览", "输出", "增加", "删除", "帮助", "退出"}));
+        QTRY_COMPARE(m_form->size(), size);
+        QCOMPARE(frame->geometry(), frameAt);
+        QCOMPARE(label->pos(), labelAt);
+        QCOMPARE(Toolbar()->height(), toolbarHeight);
+    }
+
+    void rightReleasePopsUpTheContextMenu_data()
+    {
+        QTest::addColumn<QString>("where");
+        QTest::addColumn<int>("button");
+        QTest::addColumn<bool>("pops");
+        QTest::newRow("popup: right release on Frame1 outside the grid") << "Frame1" << int(Qt::RightButton) << true;
+        QTest::newRow("popup: right release on the window") << "clientArea" << int(Qt::RightButton) << true;
+        QTest::newRow("popup: left release on Frame1 pops nothing") << "Frame1" << int(Qt::LeftButton) << false;
+    }
+
+    void rightReleasePopsUpTheContextMenu()
+    {
+        QFETCH(QString, where);
+        QFETCH(int, button);
+        QFETCH(bool, pops);
+        Open();
+        ShowActive();
+        QWidget *target = m_form->findChild<QWidget *>(where);
+        QMenu *menu = Find<QMenu>("mnuRight");
+        const QPoint at(2, 60);
+        QTest::mouseClick(target, Qt::MouseButton(button), Qt::NoModifier, at);
+        QCOMPARE(menu->isVisible(), pops);
+        if (pops)
+            QCOMPARE(menu->pos(), target->mapToGlobal(at));
+        menu->hide();
+    }
+
+    void f1OpensHelpOnceAndNotTheGrid()
+    {
+        Open();
+        ShowActive();
+        ReleaseCounter counter;
+        Grid()->installEventFilter(&counter);
+        Grid()->SetFocus();
+        QTest::keyClick(Grid(), Qt::Key_F1);
+        auto *help = Find<HelpWindow>("helpWindow");
+        QVERIFY(help);
+        QVERIFY(help->isVisible());
+        QCOMPARE(counter.f1, 0);
+        QCOMPARE(m_form->HelpFile(), m_fixture->folder.filePath(QStringLiteral("zovcat.hlp")));
+        QCOMPARE(help->Browser()->toPlainText(), QStringLiteral("帮助"));
+
+        QSignalSpy opened(help, &HelpWindow::Opened);
+        Action("rightHelp")->trigger();
+        Action("Help")->trigger();
+        QCOMPARE(opened.count(), 2);
+        QVERIFY(m_fixture->messages->shown.isEmpty());
+    }
+
+    void helpPathHasOneSeparator_data()
+    {
+        QTest::addColumn<QString>("folder");
+        QTest::addColumn<QString>("path");
+        QTest::newRow("help path: folder without separator") << "/opt/vcat" << "/opt/vcat/zovcat.hlp";
+        QTest::newRow("help path: folder ending in a separator") << "/opt/vcat/" << "/opt/vcat/zovcat.hlp";
+        QTest::newRow("help path: the root folder") << "/" << "/zovcat.hlp";
+    }
+
+    void helpPathHasOneSeparator()
+    {
+        QFETCH(QString, folder);
+        QFETCH(QString, path);
+        QCOMPARE(HelpFilePath(folder), path);
+    }
+
+    void missingHelpFileIsReported()
+    {
+        Open();
+        SetComponentFolder(m_fixture->folder.filePath(QStringLiteral("elsewhere")));
+        m_form.reset();
+        m_form = std::make_unique<RecordingEditor>();
+        m_form->Toolbar1_ButtonClick(QStringLiteral("Help"));
+        QCOMPARE(m_fixture->messages->shown.size(), 1);
+        QVERIFY(m_fixture->messages->shown.at(0).text.contains(QStringLiteral("zovcat.hlp")));
+    }
+
+    void gridListsCategoriesInDisplayOrder()
+    {
+        m_fixture->StoreCodes(QStringLiteral("收"), {"1001", "1002"});
+        Open();
+        EditGrid *g = Grid();
+        QCOMPARE(g->Rows(), 4);
+        const QStringList header = {g->TextMatrix(0, 1), g->TextMatrix(0, 2), g->TextMatrix(0, 3), g->TextMatrix(0, 4)};
+        QCOMPARE(header, (QStringList{"类别字", "类别名称", "限制类型", "限制科目"}));
+        QCOMPARE(g->TextMatrix(1, 1), QStringLiteral("记"));
+        QCOMPARE(g->TextMatrix(2, 1), QStringLiteral("收"));
+        QCOMPARE(g->TextMatrix(3, 1), QStringLiteral("付"));
+        QCOMPARE(g->TextMatrix(1, 0), QStringLiteral(" 2"));
+        QCOMPARE(g->TextMatrix(2, 2), QStringLiteral("收款凭证"));
+        QCOMPARE(g->TextMatrix(2, 3), QStringLiteral("借方必有"));
+        QCOMPARE(g->TextMatrix(2, 4), QStringLiteral("1001,1002"));
+        QVERIFY(g->isColumnHidden(0));
+        QCOMPARE(g->Row(), 1);
+        QCOMPARE(g->Col(), 1);
+        QCOMPARE(g->ColumnInputOf(1).maxLength, 2);
+        QCOMPARE(g->ColumnInputOf(3).kind, int(GridInput::PickList));
+        QCOMPARE(g->ColumnInputOf(4).kind, int(GridInput::Reference));
+        QCOMPARE(g->columnWidth(2), TwipsToPxX(1500, g));
+    }
+
+    void emptyTableShowsTheHeaderOnly()
+    {
+        Open({});
+        QCOMPARE(Grid()->Rows(), 1);
+        QCOMPARE(Grid()->Row(), 0);
+        QCOMPARE(Grid()->TextMatrix(0, 1), QStringLiteral("类别字"));
+    }
+
+    void inUseMarkerFollowsTheFirstRow_data()
+    {
+        QTest::addColumn<QString>("usedSign");
+        QTest::addColumn<bool>("shown");
+        QTest::newRow("marker: first category in use") << "记" << true;
+        QTest::newRow("marker: only another category in use") << "付" << false;
+    }
+
+    void inUseMarkerFollowsTheFirstRow()
+    {
+        QFETCH(QString, usedSign);
+        QFETCH(bool, shown);
+        m_fixture->ledger->usage.insert(usedSign, QStringLiteral("已有凭证"));
+        Open();
+        QCOMPARE(Find<QWidget>("Picture1")->isVisibleTo(m_form.get()), shown);
+    }
+
+    void everyWayOfClosingUnloads_data()
+    {
+        QTest::addColumn<QString>("way");
+        QTest::newRow("close: toolbar Exit") << "Exit";
+        QTest::newRow("close: barExit") << "barExit";
+        QTest::newRow("close: rightExit") << "rightExit";
+        QTest::newRow("close: the close box") << "closeBox";
+    }
+
+    void everyWayOfClosingUnloads()
+    {
+        QFETCH(QString, way);
+        Open();
+        ShowActive();
+        QVERIFY(basVcat::rsDsign());
+        if (way == "closeBox")
+            m_form->close();
+        else
+            m_form->findChild<QAction *>(way)->trigger();
+        QVERIFY(!m_form->isVisible());
+        QCOMPARE(m_form->result(), int(QDialog::Rejected));
+        QVERIFY(!basVcat::rsDsign());
+        QVERIFY(!basVcat::HoldsLedger());
+    }
+
+    void closeRefusedWhileACellIsEdited()
+    {
+        Open();
+        ShowActive();
+        Grid()->edit(Grid()->currentIndex());
+        QCOMPARE(Grid()->EditState(), 1);
+        m_form->close();
+        QVERIFY(m_form->isVisible());
+        QVERIFY(basVcat::HoldsLedger());
+    }
+
+    void loadFailureIsShownAndTheWindowStays()
+    {
+        m_fixture->db->Execute(QStringLiteral("drop table dsigns"));
+        Open();
+        QCOMPARE(m_fixture->messages->shown.size(), 1);
+        const auto shown = m_fixture->messages->shown.at(0);
+        QVERIFY2(shown.text.contains(QRegularExpression(QStringLiteral("^\\d+ \\S"))), qPrintable(shown.text));
+        QCOMPARE(shown.title, QStringLiteral("错误信息"));
+        QCOMPARE(Texts(Toolbar()->actions()).first(), QStringLiteral("打印"));
+        QCOMPARE(m_form->HelpFile(), m_fixture->folder.filePath(QStringLiteral("zovcat.hlp")));
+    }
+};
+
+QTEST_MAIN(TestFrmVCAT)
+#include "tst_frmvcat.moc"
