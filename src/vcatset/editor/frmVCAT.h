@@ -94,6 +94,7 @@ private:
     void LoadToolbarTexts();
     void LoadImages();
     void PlaceToolbar();
+    void FollowToolbar(int before);
     int FittedToolbarHeight() const;
     void OnTriggered(QAction *action, const std::function<void()> &command);
     static QList<qint16> ToolbarCaptionTexts();

@@ -53,8 +53,14 @@ void frmVCAT::ToggleToolbarText()
     // Without captions the buttons shrink to their images.
     Toolbar1->setToolButtonStyle(hide ? Qt::ToolButtonIconOnly : Qt::ToolButtonTextUnderIcon);
     PlaceToolbar();
-    const int change = PxToTwipsY(Toolbar1->height(), this) - before;
+    FollowToolbar(before);
+}
 
+// The client area grows or shrinks by the toolbar's change; the frame and the note keep their
+// distance to it.
+void frmVCAT::FollowToolbar(int before)
+{
+    const int change = PxToTwipsY(Toolbar1->height(), this) - before;
     m_clientHeight += change;
     m_frameTop += change;
     m_labelTop += change;

@@ -59,6 +59,7 @@ void frmVCAT::BuildLayout()
     Toolbar1->setFloatable(false);
     Toolbar1->setIconSize(QSize(16, 16));
     Toolbar1->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
+    Toolbar1->setFont(CjkFont(9));
     Toolbar1->installEventFilter(this);
     BuildInUseMarker();
 
@@ -98,12 +99,10 @@ void frmVCAT::BuildLayout()
 // Picture1 on the toolbar: grey box, red outline, red "in use" text; hidden until a row in use.
 void frmVCAT::BuildInUseMarker()
 {
-    Picture1 = new QWidget(Toolbar1);
-    Picture1->setObjectName(QStringLiteral("Picture1"));
-    Picture1->setAutoFillBackground(true);
-    QPalette grey = Picture1->palette();
-    grey.setColor(QPalette::Window, QColor(0xC0, 0xC0, 0xC0));
-    Picture1->setPalette(grey);
+    auto *picture = new QFrame(Toolbar1);
+    picture->setObjectName(QStringLiteral("Picture1"));
+    picture->setStyleSheet(QStringLiteral("QFrame#Picture1 { background-color: rgb(192, 192, 192); border: none; }"));
+    Picture1 = picture;
     Place(Picture1, 5040, 0, 870, 375);
 
     Shape2 = new QFrame(Picture1);
@@ -114,10 +113,7 @@ void frmVCAT::BuildInUseMarker()
     lblUseMsg = new QLabel(QStringLiteral("已使用"), Picture1);
     lblUseMsg->setObjectName(QStringLiteral("lblUseMsg"));
     lblUseMsg->setAlignment(Qt::AlignCenter);
-    lblUseMsg->setAttribute(Qt::WA_TranslucentBackground);
-    QPalette red = lblUseMsg->palette();
-    red.setColor(QPalette::WindowText, QColor(255, 0, 0));
-    lblUseMsg->setPalette(red);
+    lblUseMsg->setStyleSheet(QStringLiteral("QLabel#lblUseMsg { color: rgb(255, 0, 0); background: transparent; }"));
     lblUseMsg->setFont(CjkFont(9));
     Place(lblUseMsg, 135, 120, 720, 180);
     Picture1->hide();

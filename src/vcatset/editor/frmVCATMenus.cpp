@@ -41,6 +41,8 @@ constexpr ToolButton ToolButtons[] = {
     {"Exit", "退出", 30, 30, "exit"},
 };
 
+constexpr int DesignToolbarHeight = 570;
+
 struct Image {
     const char *key;
     int bitmap;
@@ -166,7 +168,9 @@ void frmVCAT::LoadImages()
                 Button(QLatin1String(b.key))->setIcon(icon);
         }
     }
+    // The window is laid out for a toolbar of 570 twips; it follows the one the texts gave.
     PlaceToolbar();
+    FollowToolbar(DesignToolbarHeight);
 }
 
 // Texts of the captions that load gives, in button order, for the toolbar toggle.
