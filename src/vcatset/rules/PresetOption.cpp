@@ -1,7 +1,11 @@
 #include "PresetOption.h"
 
+#include <QFontInfo>
 #include <QStyleOptionButton>
 #include <QStylePainter>
+#include <QTextLayout>
+
+#include <algorithm>
 
 namespace vcat {
 
@@ -12,9 +16,8 @@ void PresetOption::paintEvent(QPaintEvent *)
     QStylePainter p(this);
     QStyleOptionButton opt;
     initStyleOption(&opt);
-    const QString caption = opt.text;
 
-    // Indicator (and focus frame) from the style, caption drawn by us with word wrap.
+    // Indicator from the style; the caption is laid out here so that it can wrap.
     QStyleOptionButton indicator = opt;
     indicator.text.clear();
     indicator.state &= ~QStyle::State_HasFocus;
@@ -24,16 +27,43 @@ void PresetOption::paintEvent(QPaintEvent *)
     textRect.setRight(rect().right());
     textRect.setTop(rect().top());
     textRect.setBottom(rect().bottom());
+
+    QTextLayout layout(opt.text, font());
+    QTextOption wrap;
+    wrap.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    layout.setTextOption(wrap);
+    layout.beginLayout();
+    int lineCount = 0;
+    qreal widest = 0;
+    for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+        line.setLineWidth(textRect.width());
+        widest = std::max(widest, line.naturalTextWidth());
+        ++lineCount;
+    }
+    layout.endLayout();
+    if (lineCount == 0)
+        return;
+
+    // CJK faces carry a generous line gap; wrapped lines are drawn closer (down to one em) so
+    // that they stay inside the box the option was given.
+    const QFontMetricsF fm(font());
+    const qreal em = QFontInfo(font()).pixelSize();
+    const qreal pitch = std::clamp(textRect.height() / qreal(lineCount), em, fm.lineSpacing());
+    const qreal top = textRect.top() + (textRect.height() - pitch * lineCount) / 2;
+    for (int i = 0; i < lineCount; ++i) {
+        QTextLine line = layout.lineAt(i);
+        const qreal baseline = top + i * pitch + (pitch + fm.ascent() - fm.descent()) / 2;
+        line.setPosition(QPointF(0, baseline - fm.ascent()));
+    }
     p.setPen(palette().color(isEnabled() ? QPalette::Active : QPalette::Disabled,
                              QPalette::WindowText));
-    p.drawText(textRect, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextWordWrap | Qt::TextShowMnemonic,
-               caption);
+    layout.draw(&p, QPointF(textRect.left(), 0));
 
     if (hasFocus()) {
         QStyleOptionFocusRect focus;
         focus.initFrom(this);
-        focus.rect = p.boundingRect(textRect, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextWordWrap,
-                                    caption).adjusted(-1, 0, 1, 0) & rect();
+        focus.rect = QRectF(textRect.left() - 1, top, widest + 2, pitch * lineCount).toAlignedRect()
+                     & rect();
         p.drawPrimitive(QStyle::PE_FrameFocusRect, focus);
     }
 }
