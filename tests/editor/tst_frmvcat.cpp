@@ -255,6 +255,8 @@ private slots:
         QTest::newRow("popup: right release on Frame1 outside the grid") << "Frame1" << int(Qt::RightButton) << true;
         QTest::newRow("popup: right release on the window") << "clientArea" << int(Qt::RightButton) << true;
         QTest::newRow("popup: left release on Frame1 pops nothing") << "Frame1" << int(Qt::LeftButton) << false;
+        QTest::newRow("popup: right release on the grid") << "grdDisMod" << int(Qt::RightButton) << true;
+        QTest::newRow("popup: left release on the grid pops nothing") << "grdDisMod" << int(Qt::LeftButton) << false;
     }
 
     void rightReleasePopsUpTheContextMenu()
@@ -264,7 +266,7 @@ private slots:
         QFETCH(bool, pops);
         Open();
         ShowActive();
-        QWidget *target = m_form->findChild<QWidget *>(where);
+        QWidget *target = where == "grdDisMod" ? Grid()->viewport() : m_form->findChild<QWidget *>(where);
         QMenu *menu = Find<QMenu>("mnuRight");
         const QPoint at(2, 60);
         QTest::mouseClick(target, Qt::MouseButton(button), Qt::NoModifier, at);
@@ -370,6 +372,22 @@ private slots:
         m_fixture->ledger->usage.insert(usedSign, QStringLiteral("已有凭证"));
         Open();
         QCOMPARE(Find<QWidget>("Picture1")->isVisibleTo(m_form.get()), shown);
+    }
+
+    void inUseMarkerFollowsTheUsersRow()
+    {
+        m_fixture->ledger->usage.insert(QStringLiteral("付"), QStringLiteral("已有凭证"));
+        Open();
+        ShowActive();
+        QWidget *marker = Find<QWidget>("Picture1");
+        QVERIFY(!marker->isVisibleTo(m_form.get()));
+        Grid()->SetFocus();
+        QTest::keyClick(Grid(), Qt::Key_Down);
+        QTest::keyClick(Grid(), Qt::Key_Down);
+        QCOMPARE(Grid()->Row(), 3);
+        QVERIFY(marker->isVisibleTo(m_form.get()));
+        QTest::keyClick(Grid(), Qt::Key_Up);
+        QVERIFY(!marker->isVisibleTo(m_form.get()));
     }
 
     void everyWayOfClosingUnloads_data()
