@@ -1,7 +1,10 @@
 #include "EditGrid.h"
 #include "Twips.h"
 
+#include <QApplication>
+#include <QComboBox>
 #include <QLineEdit>
+#include <QToolButton>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -236,6 +239,59 @@ private slots:
         QLineEdit *edit = TypeInto(1, 1, QStringLiteral("ABC"));
         QVERIFY(edit);
         QCOMPARE(edit->text(), QStringLiteral("AB"));
+    }
+
+    void pickListOffersTheFillListItems()
+    {
+        Fill();
+        m_grid->SetColumnInput(3, 30, vcat::GridInput::PickList);
+        connect(m_grid.get(), &EditGrid::FillList, this, [](int, int, vcat::GridList *list) {
+            for (const char *item : {"无限制", "借方必有", "贷方必有"})
+                list->AddItem(QString::fromUtf8(item));
+        });
+        m_grid->SetRow(1);
+        m_grid->SetCol(3);
+        m_grid->edit(m_grid->currentIndex());
+        auto *combo = m_grid->findChild<QComboBox *>();
+        QVERIFY(combo);
+        QCOMPARE(combo->count(), 3);
+        QCOMPARE(combo->currentText(), QString::fromUtf8("无限制"));
+        combo->setCurrentIndex(2);
+        QTest::keyClick(combo, Qt::Key_Return);
+        QTRY_COMPARE(m_grid->EditState(), 0);
+        QCOMPARE(m_grid->TextMatrix(1, 3), QString::fromUtf8("贷方必有"));
+    }
+
+    void referenceButtonHandsTheTextOver()
+    {
+        Fill();
+        m_grid->SetColumnInput(4, 255, vcat::GridInput::Reference);
+        QString seenInCell;
+        connect(m_grid.get(), &EditGrid::ReferenceClick, this, [&, this](QString *text, int row, int col) {
+            seenInCell = m_grid->TextMatrix(row, col);
+            *text += QStringLiteral(",1002");
+        });
+        m_grid->SetRow(1);
+        m_grid->SetCol(4);
+        m_grid->edit(m_grid->currentIndex());
+        auto *edit = qobject_cast<QLineEdit *>(QApplication::focusWidget());
+        QVERIFY(edit);
+        QTest::keyClicks(edit, QStringLiteral("1001"));
+        auto *button = m_grid->findChild<QToolButton *>(QStringLiteral("referenceButton"));
+        QVERIFY(button);
+        QTest::mouseClick(button, Qt::LeftButton);
+        QCOMPARE(seenInCell, QStringLiteral("1001"));
+        QCOMPARE(edit->text(), QStringLiteral("1001,1002"));
+        QCOMPARE(m_grid->TextMatrix(1, 4), QStringLiteral("1001,1002"));
+        QVERIFY(m_grid->RowEdited(1));
+    }
+
+    void highLightOffPaintsTheSelectionAsTheCells()
+    {
+        m_grid->SetHighLight(0);
+        QCOMPARE(m_grid->palette().color(QPalette::Highlight), m_grid->palette().color(QPalette::Base));
+        m_grid->SetHighLight(1);
+        QCOMPARE(m_grid->palette().color(QPalette::Highlight), QApplication::palette(m_grid.get()).color(QPalette::Highlight));
     }
 
     void beforeRowLeaveCanKeepTheUserOnAnEditedRow()
