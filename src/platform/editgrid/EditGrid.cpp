@@ -40,6 +40,7 @@ EditGrid::EditGrid(QWidget *parent) : QTableWidget(parent)
     horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
     horizontalHeader()->setHighlightSections(false);
     horizontalHeader()->setSectionsMovable(false);
+    horizontalHeader()->setSectionsClickable(false); // a header click selects nothing
     setCornerButtonEnabled(false);
     setWordWrap(false);
     setSelectionMode(QAbstractItemView::SingleSelection);
