@@ -1,5 +1,5 @@
 // Shows the editor on a fresh demo ledger with its categories and saves a picture of it:
-//   shot_editor OUTPUT.png [COMPONENT_FOLDER]
+//   shot_editor OUTPUT.png [COMPONENT_FOLDER [HELP_OUTPUT.png]]
 #include "DemoLedger.h"
 #include "HelpFile.h"
 #include "LedgerSession.h"
@@ -30,8 +30,14 @@ int main(int argc, char **argv)
         vcat::basVcat::SetLedger(session.ledger);
         vcat::frmVCAT form;
         form.show();
-        QTimer::singleShot(500, &form, [&form, argv, &rc] {
+        QTimer::singleShot(500, &form, [&form, argc, argv, &rc] {
             rc = form.grab().save(QString::fromLocal8Bit(argv[1])) ? 0 : 1;
+            if (argc > 3) {
+                form.Toolbar1_ButtonClick(QStringLiteral("Help"));
+                QWidget *help = form.findChild<QWidget *>(QStringLiteral("helpWindow"));
+                if (!help || !help->grab().save(QString::fromLocal8Bit(argv[3])))
+                    rc = 1;
+            }
             form.done(QDialog::Accepted);
         });
         form.exec();
