@@ -1,13 +1,18 @@
 #include "Commands.h"
 
+#include "InitLedgerCommand.h"
+
+#include <QTextStream>
+
 #include <cstdio>
 
 namespace vcat::app {
 
-int RunInit(const QStringList &)
+int RunInit(const QStringList &args)
 {
-    std::fprintf(stderr, "vcatset: not built yet\n");
-    return 2;
+    QTextStream out(stdout);
+    QTextStream err(stderr);
+    return vcat::ledger::RunInitLedger(args, out, err);
 }
 
 } // namespace vcat::app

@@ -1,0 +1,28 @@
+#pragma once
+
+#include "SqlDatabase.h"
+#include "SqlLedgerService.h"
+#include "SqlLoginService.h"
+
+#include <QDate>
+#include <QString>
+
+#include <memory>
+
+namespace vcat::ledger {
+
+// A ledger opened for one signed-in operator: both services initialised.
+struct LedgerSession {
+    std::shared_ptr<data::SqlDatabase> settings;
+    std::shared_ptr<SqlLedgerService> ledger;
+    std::shared_ptr<SqlLoginService> login;
+};
+
+// Opens the settings database at url (never creates it) for operatorName. ztNum empty: the
+// account set with the lowest number; the year is that of operateDate when the set has it,
+// else its latest. Throws DataError: 3146 when url cannot be opened, 3078 when it holds no
+// ledger, 3000 for an unknown operator.
+LedgerSession OpenSession(const QString &url, const QString &operatorName, const QDate &operateDate = {},
+                          const QString &ztNum = {});
+
+} // namespace vcat::ledger

@@ -1,0 +1,26 @@
+#pragma once
+
+#include "FunctionLock.h"
+
+namespace vcat::ledger {
+
+// A session-level advisory lock on a connection of its own. The server drops it with the
+// session: when the holder ends, is killed, or its machine stops answering the keepalives.
+class PgFunctionLock final : public FunctionLock {
+public:
+    // url: the settings database (without password; that comes from the environment).
+    static std::unique_ptr<FunctionLock> TryTake(const QString &url, const QString &functionCode,
+                                                 const QString &ztNum);
+    ~PgFunctionLock() override;
+
+    // The two advisory-lock keys: a fixed class for this system and one derived from the names.
+    static std::pair<qint32, qint32> Keys(const QString &functionCode, const QString &ztNum);
+
+private:
+    PgFunctionLock(std::shared_ptr<data::SqlDatabase> session, std::pair<qint32, qint32> keys);
+
+    std::shared_ptr<data::SqlDatabase> m_session;
+    std::pair<qint32, qint32> m_keys;
+};
+
+} // namespace vcat::ledger

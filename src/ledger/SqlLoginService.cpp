@@ -1,0 +1,94 @@
+#include "SqlLoginService.h"
+
+#include "SettingsQueries.h"
+#include "TaskLockTable.h"
+
+namespace vcat::ledger {
+
+SqlLoginService::~SqlLoginService()
+{
+    while (!m_locks.empty())
+        GiveBack(m_locks.begin()->first);
+}
+
+void SqlLoginService::Init(std::shared_ptr<data::SqlDatabase> settings, const QString &operatorName,
+                           const QString &ztNum)
+{
+    while (!m_locks.empty())
+        GiveBack(m_locks.begin()->first);
+    m_settings = std::move(settings);
+    m_operator = operatorName;
+    m_ztNum = ztNum;
+    m_lastMessage.clear();
+}
+
+HostBool SqlLoginService::TaskAccess(QString &functionCode, qint16 mode, qint16)
+{
+    if (!IsInitialised())
+        return Refuse(QStringLiteral("登录服务未初始化: 没有操作员登录。"));
+    try {
+        switch (mode) {
+        case 1:
+            return ToHost(HasRight(functionCode));
+        case -1:
+            return ToHost(TakeLock(functionCode));
+        case 0:
+            return ToHost(GiveBack(functionCode));
+        default:
+            return Refuse(QStringLiteral("不支持的访问方式: %1").arg(mode));
+        }
+    } catch (const DataError &e) {
+        return Refuse(QStringLiteral("无法检查[%1]功能: %2 %3").arg(functionCode).arg(e.Number()).arg(e.Description()));
+    }
+}
+
+bool SqlLoginService::HasRight(const QString &functionCode)
+{
+    if (OperatorHasRight(*m_settings, m_operator, functionCode))
+        return true;
+    Refuse(QStringLiteral("操作员[%1]没有[%2]功能的权限。")
+               .arg(m_operator, FunctionDisplayName(*m_settings, functionCode)));
+    return false;
+}
+
+bool SqlLoginService::TakeLock(const QString &functionCode)
+{
+    if (HoldsLock(functionCode))
+        return true;
+    auto lock = TryFunctionLock(*m_settings, functionCode, m_ztNum);
+    if (!lock) {
+        const QString name = FunctionDisplayName(*m_settings, functionCode);
+        const QString holder = TaskLockTable::HolderOperator(*m_settings, functionCode, m_ztNum);
+        // The holder may not have written its row yet: then say so without a name.
+        Refuse(holder.isEmpty()
+                   ? QStringLiteral("[%1]功能正在被其他操作员使用，请稍后再试。").arg(name)
+                   : QStringLiteral("操作员[%1]正在使用[%2]功能，请稍后再试。").arg(holder, name));
+        return false;
+    }
+    // Any row there now is stale (its writer no longer holds the lock): ours replaces it.
+    TaskLockTable::WriteHolder(*m_settings, functionCode, m_ztNum, m_operator);
+    m_locks.emplace(functionCode, std::move(lock));
+    return true;
+}
+
+bool SqlLoginService::GiveBack(const QString &functionCode)
+{
+    const auto it = m_locks.find(functionCode);
+    if (it == m_locks.end())
+        return false;
+    // The row goes while the lock is still ours, so a next holder's row is never removed.
+    try {
+        TaskLockTable::ClearHolder(*m_settings, functionCode, m_ztNum);
+    } catch (const DataError &) {
+    }
+    m_locks.erase(it);
+    return true;
+}
+
+HostBool SqlLoginService::Refuse(const QString &message)
+{
+    m_lastMessage = message;
+    return HostFalse;
+}
+
+} // namespace vcat::ledger

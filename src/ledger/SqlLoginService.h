@@ -1,0 +1,50 @@
+#pragma once
+
+#include "FunctionLock.h"
+#include "LedgerService.h"
+#include "SqlDatabase.h"
+
+#include <QString>
+
+#include <map>
+#include <memory>
+
+namespace vcat::ledger {
+
+// Rights and run locks of one operator in one account set, over the settings database.
+// Created empty (as the component's factory does), it refuses everything until Init.
+class SqlLoginService final : public LoginService {
+public:
+    SqlLoginService() = default;
+    ~SqlLoginService() override;
+    SqlLoginService(const SqlLoginService &) = delete;
+    SqlLoginService &operator=(const SqlLoginService &) = delete;
+
+    void Init(std::shared_ptr<data::SqlDatabase> settings, const QString &operatorName, const QString &ztNum);
+    bool IsInitialised() const { return m_settings != nullptr; }
+
+    // mode 1: the right; -1: take the run lock (held until mode 0 or until this service or
+    // its process ends); 0: give it back. reserved is not used.
+    HostBool TaskAccess(QString &functionCode, qint16 mode, qint16 reserved) override;
+    QString LastMessage() override { return m_lastMessage; }
+    // Counts the refusals the host has shown to the operator.
+    void NotifyRefused() override { ++m_refusalsShown; }
+
+    int RefusalsShown() const { return m_refusalsShown; }
+    bool HoldsLock(const QString &functionCode) const { return m_locks.count(functionCode) > 0; }
+
+private:
+    bool HasRight(const QString &functionCode);
+    bool TakeLock(const QString &functionCode);
+    bool GiveBack(const QString &functionCode);
+    HostBool Refuse(const QString &message);
+
+    std::shared_ptr<data::SqlDatabase> m_settings;
+    QString m_operator;
+    QString m_ztNum;
+    QString m_lastMessage;
+    int m_refusalsShown = 0;
+    std::map<QString, std::unique_ptr<FunctionLock>> m_locks;
+};
+
+} // namespace vcat::ledger

@@ -1,0 +1,195 @@
+#include "FileFunctionLock.h"
+#include "LedgerFixture.h"
+#include "TaskLockTable.h"
+
+#include <QFileInfo>
+#include <QProcess>
+#include <QtTest>
+
+using namespace vcat;
+using vcat::data::Engine;
+using vcat::ledger::DemoKind;
+using vcat::test::LedgerFixture;
+
+namespace {
+
+const QString kHolder = QStringLiteral("张三");
+const QString kRefusedByHolder = QStringLiteral("操作员[张三]正在使用[凭证类别]功能，请稍后再试。");
+
+// A second program that takes the lock of AS026 as 张三 and keeps it.
+class HolderProcess {
+public:
+    void Start(const QString &url)
+    {
+        m_process.start(QStringLiteral(LOCKHOLDER_PATH), {url, kHolder, QStringLiteral("AS026")});
+    }
+    ~HolderProcess()
+    {
+        if (m_process.state() != QProcess::NotRunning) {
+            m_process.kill();
+            m_process.waitForFinished();
+        }
+    }
+    // The next line it prints; empty when it ended without one.
+    QString ReadLine()
+    {
+        while (!m_process.canReadLine()) {
+            if (!m_process.waitForReadyRead(60000))
+                return QString::fromUtf8(m_process.readAllStandardOutput());
+        }
+        return QString::fromUtf8(m_process.readLine()).trimmed();
+    }
+    void Send(const QByteArray &line) { m_process.write(line + '\n'); }
+    void Kill()
+    {
+        m_process.kill(); // SIGKILL: no destructor, no unlock, no cleanup of the holder row
+        m_process.waitForFinished();
+    }
+
+private:
+    QProcess m_process;
+};
+
+// A demo ledger where 张三, in a program of its own, was started to take the lock.
+struct HeldByOtherProgram {
+    LedgerFixture f;
+    HolderProcess holder;
+    QString function = QStringLiteral("AS026");
+
+    explicit HeldByOtherProgram(Engine engine) : f(engine, DemoKind::Empty)
+    {
+        f.AddOperator(kHolder, function);
+        holder.Start(f.url);
+    }
+};
+
+} // namespace
+
+class tst_FunctionLock : public QObject {
+    Q_OBJECT
+
+private slots:
+    void inOneProcess_data() { test::AddEngineRows(); }
+    void inOneProcess();
+    void locksAreApart_data() { test::AddEngineRows(); }
+    void locksAreApart();
+    void endingTheServiceGivesItBack_data() { test::AddEngineRows(); }
+    void endingTheServiceGivesItBack();
+    void otherProcess_killedHolderStopsBlocking_data() { test::AddEngineRows(); }
+    void otherProcess_killedHolderStopsBlocking();
+    void otherProcess_releaseGivesItBack_data() { test::AddEngineRows(); }
+    void otherProcess_releaseGivesItBack();
+    void lockFileSitsNextToTheDatabase();
+};
+
+void tst_FunctionLock::inOneProcess()
+{
+    QFETCH(Engine, engine);
+    VCAT_REQUIRE_ENGINE(engine);
+    LedgerFixture f(engine, DemoKind::Empty);
+    f.AddOperator(kHolder, QStringLiteral("AS026"));
+    auto holder = f.Open(kHolder).login;
+    auto demo = f.session.login;
+    QString function = QStringLiteral("AS026");
+
+    QCOMPARE(holder->TaskAccess(function, -1, 0), HostTrue);
+    QCOMPARE(holder->TaskAccess(function, -1, 0), HostTrue); // its own lock again
+    QCOMPARE(demo->TaskAccess(function, -1, 0), HostFalse);
+    QCOMPARE(demo->LastMessage(), kRefusedByHolder);
+    demo->NotifyRefused();
+    QCOMPARE(demo->RefusalsShown(), 1);
+
+    QCOMPARE(holder->TaskAccess(function, 0, 0), HostTrue);
+    QCOMPARE(holder->TaskAccess(function, 0, 0), HostFalse); // nothing left to give back
+    QCOMPARE(demo->TaskAccess(function, -1, 0), HostTrue);
+    QCOMPARE(ledger::TaskLockTable::HolderOperator(*f.db, function, ledger::Demo::ZtNum), ledger::Demo::Operator);
+    QCOMPARE(holder->TaskAccess(function, -1, 0), HostFalse);
+    QCOMPARE(holder->LastMessage(), QStringLiteral("操作员[demo]正在使用[凭证类别]功能，请稍后再试。"));
+    QCOMPARE(demo->TaskAccess(function, 0, 0), HostTrue);
+    QVERIFY(ledger::TaskLockTable::HolderOperator(*f.db, function, ledger::Demo::ZtNum).isEmpty());
+}
+
+void tst_FunctionLock::locksAreApart()
+{
+    QFETCH(Engine, engine);
+    VCAT_REQUIRE_ENGINE(engine);
+    LedgerFixture f(engine, DemoKind::Empty);
+    auto other = f.Open(ledger::Demo::Guest).login;
+    QString categories = QStringLiteral("AS026");
+    QString accounts = QStringLiteral("AS001");
+
+    QCOMPARE(f.session.login->TaskAccess(categories, -1, 0), HostTrue);
+    QCOMPARE(other->TaskAccess(accounts, -1, 0), HostTrue);
+    // The lock is not the right: guest, without the right, still cannot get a held lock.
+    QCOMPARE(other->TaskAccess(categories, -1, 0), HostFalse);
+    QString bad = QStringLiteral("AS 026;");
+    QCOMPARE(other->TaskAccess(bad, -1, 0), HostFalse);
+    QVERIFY(!other->LastMessage().isEmpty());
+}
+
+void tst_FunctionLock::endingTheServiceGivesItBack()
+{
+    QFETCH(Engine, engine);
+    VCAT_REQUIRE_ENGINE(engine);
+    LedgerFixture f(engine, DemoKind::Empty);
+    QString function = QStringLiteral("AS026");
+    {
+        auto session = f.Open(ledger::Demo::Guest);
+        QCOMPARE(session.login->TaskAccess(function, -1, 0), HostTrue);
+    }
+    QCOMPARE(f.session.login->TaskAccess(function, -1, 0), HostTrue);
+}
+
+void tst_FunctionLock::otherProcess_killedHolderStopsBlocking()
+{
+    QFETCH(Engine, engine);
+    VCAT_REQUIRE_ENGINE(engine);
+    HeldByOtherProgram s(engine);
+    auto &[f, holder, function] = s;
+    QCOMPARE(holder.ReadLine(), QStringLiteral("locked"));
+
+    auto demo = f.session.login;
+    QCOMPARE(demo->TaskAccess(function, -1, 0), HostFalse);
+    QCOMPARE(demo->LastMessage(), kRefusedByHolder);
+
+    holder.Kill();
+    // The engine notices the dead session (PostgreSQL) or the kernel drops the file lock
+    // (SQLite); the stale row of the holder does not stand in the way.
+    QTRY_COMPARE_WITH_TIMEOUT(demo->TaskAccess(function, -1, 0), HostTrue, 60000);
+    QCOMPARE(ledger::TaskLockTable::HolderOperator(*f.db, function, ledger::Demo::ZtNum), ledger::Demo::Operator);
+    auto third = f.Open(ledger::Demo::Guest).login;
+    QCOMPARE(third->TaskAccess(function, -1, 0), HostFalse);
+    QCOMPARE(third->LastMessage(), QStringLiteral("操作员[demo]正在使用[凭证类别]功能，请稍后再试。"));
+}
+
+void tst_FunctionLock::otherProcess_releaseGivesItBack()
+{
+    QFETCH(Engine, engine);
+    VCAT_REQUIRE_ENGINE(engine);
+    HeldByOtherProgram s(engine);
+    auto &[f, holder, function] = s;
+    QCOMPARE(holder.ReadLine(), QStringLiteral("locked"));
+    QCOMPARE(f.session.login->TaskAccess(function, -1, 0), HostFalse);
+
+    holder.Send("release");
+    QCOMPARE(holder.ReadLine(), QStringLiteral("released"));
+    QCOMPARE(f.session.login->TaskAccess(function, -1, 0), HostTrue);
+    // And the other way round: the other program is refused, naming demo.
+    HolderProcess second;
+    second.Start(f.url);
+    QCOMPARE(second.ReadLine(), QStringLiteral("refused 操作员[demo]正在使用[凭证类别]功能，请稍后再试。"));
+}
+
+void tst_FunctionLock::lockFileSitsNextToTheDatabase()
+{
+    LedgerFixture f(Engine::Sqlite, DemoKind::Empty);
+    QString function = QStringLiteral("AS026");
+    QCOMPARE(f.session.login->TaskAccess(function, -1, 0), HostTrue);
+    const QString file = ledger::FileFunctionLock::LockFilePath(f.db->Connection().databaseName(), function,
+                                                                ledger::Demo::ZtNum);
+    QCOMPARE(QFileInfo(file).absolutePath(), QFileInfo(f.db->Connection().databaseName()).absolutePath());
+    QVERIFY(QFileInfo::exists(file));
+}
+
+QTEST_GUILESS_MAIN(tst_FunctionLock)
+#include "tst_functionlock.moc"
