@@ -1,13 +1,116 @@
 #include "Commands.h"
 
+#include "AutoClose.h"
+#include "ComponentLoader.h"
+#include "DataError.h"
+#include "DemoLedgerLocation.h"
+#include "DisplayCheck.h"
+#include "HostApplication.h"
+#include "LedgerSession.h"
+#include "OpenOptions.h"
+#include "ServiceRegistration.h"
+#include "VcatSetInterface.h"
+
 #include <cstdio>
 
 namespace vcat::app {
+namespace {
 
-int RunOpen(int, char *[])
+const char kUsage[] = "usage: vcatset [--ledger URL] [--operator NAME] [--entry refdirect|showform] "
+                      "[--date YYYY-MM-DD]";
+
+// Exit codes.
+constexpr int kDone = 0;
+constexpr int kFailed = 1;
+constexpr int kBadArguments = 2;
+constexpr int kRefused = 3; // the component refused the operator (right or lock)
+
+void Line(const QString &text) { std::fprintf(stderr, "vcatset: %s\n", text.toUtf8().constData()); }
+
+// Calls the component the chosen way; failures inside go to the caller.
+void CallComponent(QObject &object, const OpenOptions &options, const QString &url,
+                   const ledger::LedgerSession &session)
 {
-    std::fprintf(stderr, "vcatset: not built yet\n");
-    return 2;
+    auto *component = qobject_cast<_clsVcatSet *>(&object);
+    if (options.entry == EntryWay::RefDirect) {
+        // Handed over by member name, as any host of the component can.
+        object.setProperty("NewZwPub", QVariant::fromValue(LedgerServicePtr(session.ledger)));
+        object.setProperty("NewLogin", QVariant::fromValue(LoginServicePtr(session.login)));
+        component->RefDirect();
+        return;
+    }
+    std::shared_ptr<Database> settings = session.settings;
+    QString dataName = url;
+    QString ztNum = session.ledger->ZtNum();
+    qint16 year = session.ledger->FiscalYear();
+    QString operatorName = options.operatorName;
+    QDate operateDate = options.operateDate;
+    component->ShowForm(settings, dataName, ztNum, year, operatorName, operateDate);
+}
+
+int Open(const OpenOptions &options)
+{
+    QString url = options.ledgerUrl;
+    ledger::LedgerSession session;
+    try {
+        if (url.isEmpty())
+            url = DemoLedgerUrl();
+        session = ledger::OpenSession(url, options.operatorName, options.operateDate);
+    } catch (const DataError &e) {
+        Line(e.Description());
+        return kFailed;
+    }
+
+    ledger::RegisterLedgerServices();
+    QString error;
+    std::unique_ptr<QObject> component = ComponentLoader().Create(error);
+    if (!component) {
+        Line(error);
+        return kFailed;
+    }
+    AutoClose autoClose;
+    try {
+        CallComponent(*component, options, url, session);
+    } catch (const DataError &e) {
+        ShowFailure(e.Number(), e.Description(), true);
+        return kFailed;
+    } catch (const std::exception &e) {
+        ShowFailure(DataErrorNumber::Other, QString::fromLocal8Bit(e.what()), true);
+        return kFailed;
+    }
+    return session.login->RefusalsShown() > 0 ? kRefused : kDone;
+}
+
+} // namespace
+
+int RunOpen(int argc, char *argv[])
+{
+    QStringList args;
+    for (int i = 1; i < argc; ++i)
+        args << QString::fromLocal8Bit(argv[i]);
+    QString error;
+    const auto options = OpenOptions::Parse(args, error);
+    if (!options) {
+        Line(error);
+        std::fprintf(stderr, "%s\n", kUsage);
+        return kBadArguments;
+    }
+    if (!CanShowWindows(error)) {
+        Line(error);
+        return kFailed;
+    }
+
+    HostApplication app(argc, argv);
+    try {
+        return Open(*options);
+    } catch (const DataError &e) {
+        ShowFailure(e.Number(), e.Description(), false);
+    } catch (const std::exception &e) {
+        ShowFailure(DataErrorNumber::Other, QString::fromLocal8Bit(e.what()), false);
+    } catch (...) {
+        Line(QStringLiteral("unexpected failure"));
+    }
+    return kFailed;
 }
 
 } // namespace vcat::app

@@ -153,3 +153,22 @@ void RefDirectTest::byMemberName()
 
     QCOMPARE(*f.log, (QStringList{kRights, kLock, kOpen, QStringLiteral("window frmVCATFill"), kUnlock}));
 }
+
+void RefDirectTest::loginKeptUntilComponentUnloaded()
+{
+    auto f = std::make_unique<EntryFixture>();
+    f->HandOverServices();
+    f->component.RefDirect();
+    {
+        clsVcatSet another;
+    }
+    QVERIFY(basVcat::HoldsLogin());
+    QVERIFY(basVcat::HoldsLedger());
+
+    std::weak_ptr<RecordingLogin> login = f->login;
+    f.reset();
+
+    QVERIFY(!basVcat::HoldsLogin());
+    QVERIFY(!basVcat::HoldsLedger());
+    QVERIFY(login.expired());
+}

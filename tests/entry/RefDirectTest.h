@@ -11,4 +11,5 @@ private slots:
     void failureGivesLockBack();
     void freshServicesWhenNoneHandedOver();
     void byMemberName();
+    void loginKeptUntilComponentUnloaded();
 };

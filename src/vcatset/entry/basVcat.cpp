@@ -51,4 +51,10 @@ void ReleaseEditorState()
 
 void ReleasePresetState() { S().ledger.reset(); }
 
+void ReleaseAll()
+{
+    ReleaseEditorState();
+    S().login.reset();
+}
+
 } // namespace vcat::basVcat

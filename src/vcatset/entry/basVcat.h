@@ -27,5 +27,7 @@ std::unique_ptr<Recordset> &rsDsigns();
 void ReleaseEditorState();
 // What the preset dialog's unload gives up: gLedger. gLogin is never released here.
 void ReleasePresetState();
+// The component's unload: everything, gLogin included.
+void ReleaseAll();
 
 } // namespace vcat::basVcat

@@ -21,6 +21,8 @@ const bool kTypesRegistered = [] {
     return true;
 }();
 
+int g_instances = 0;
+
 QString FunctionName()
 {
     QString code = kFunctionCode;
@@ -32,7 +34,14 @@ QString FunctionName()
 clsVcatSet::clsVcatSet(QObject *parent) : QObject(parent), m_openWindow(&OpenEntryWindow)
 {
     Q_UNUSED(kTypesRegistered);
+    ++g_instances;
     InstallProductMessages();
+}
+
+clsVcatSet::~clsVcatSet()
+{
+    if (--g_instances == 0)
+        basVcat::ReleaseAll();
 }
 
 LedgerServicePtr clsVcatSet::NewZwPub()

@@ -17,6 +17,8 @@ class clsVcatSet : public QObject, public _clsVcatSet {
 
 public:
     explicit clsVcatSet(QObject *parent = nullptr);
+    // The last instance to go unloads the component: basVcat lets go of everything.
+    ~clsVcatSet() override;
 
     LedgerServicePtr NewZwPub() override;
     void SetNewZwPub(const LedgerServicePtr &service) override;

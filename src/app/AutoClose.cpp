@@ -1,0 +1,37 @@
+#include "AutoClose.h"
+
+#include <QApplication>
+#include <QDialog>
+#include <QMessageBox>
+#include <QTimer>
+
+#include <cstdio>
+
+namespace vcat::app {
+
+AutoClose::AutoClose(QObject *parent) : QObject(parent)
+{
+    bool ok = false;
+    const int ms = qEnvironmentVariableIntValue("VCAT_AUTOCLOSE_MS", &ok);
+    if (!ok || ms <= 0)
+        return;
+    auto *timer = new QTimer(this);
+    connect(timer, &QTimer::timeout, this, &AutoClose::CloseActiveModal);
+    timer->start(ms);
+}
+
+void AutoClose::CloseActiveModal()
+{
+    auto *dialog = qobject_cast<QDialog *>(QApplication::activeModalWidget());
+    if (!dialog)
+        return;
+    QString line = QStringLiteral("autoclose: %1 [%2]")
+                       .arg(QString::fromLatin1(dialog->metaObject()->className()), dialog->windowTitle());
+    if (auto *box = qobject_cast<QMessageBox *>(dialog))
+        line += QLatin1Char(' ') + box->text();
+    std::fprintf(stdout, "%s\n", line.toUtf8().constData());
+    std::fflush(stdout);
+    dialog->reject();
+}
+
+} // namespace vcat::app

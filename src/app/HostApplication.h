@@ -1,0 +1,19 @@
+#pragma once
+
+#include <QApplication>
+
+namespace vcat::app {
+
+// The host's application object: a failure that escapes an event handler of a window is shown
+// with its number and description instead of ending the program, and the window stays open.
+class HostApplication : public QApplication {
+    Q_OBJECT
+public:
+    HostApplication(int &argc, char **argv);
+    bool notify(QObject *receiver, QEvent *event) override;
+};
+
+// Reports a failure that reached the host: one line on stderr and, when withBox, a message box.
+void ShowFailure(int number, const QString &description, bool withBox);
+
+} // namespace vcat::app
