@@ -314,6 +314,15 @@ private slots:
         QCOMPARE(HelpFilePath(folder), path);
     }
 
+    void componentFolderIsWhereTheCodeRuns()
+    {
+        // Without a folder set, the module holding the editor: here the test program itself.
+        SetComponentFolder(QString());
+        QCOMPARE(ComponentFolder(), QCoreApplication::applicationDirPath());
+        SetComponentFolder(QStringLiteral("/opt/vcat"));
+        QCOMPARE(ComponentFolder(), QStringLiteral("/opt/vcat"));
+    }
+
     void missingHelpFileIsReported()
     {
         Open();
