@@ -84,6 +84,9 @@ private slots:
     void openFailsWith3146();
     void repeatedStatementWithNewValues_data() { engines_data(); }
     void repeatedStatementWithNewValues();
+    void hasTableAndQueryValue_data() { engines_data(); }
+    void hasTableAndQueryValue();
+    void lostConnectionIs3146();
     void recordingDatabaseRecordsAndForwards_data() { engines_data(); }
     void recordingDatabaseRecordsAndForwards();
 };
@@ -618,6 +621,27 @@ void tst_Data::repeatedStatementWithNewValues()
     for (; !rs->Eof(); rs->MoveNext())
         seen << rs->Fields(QStringLiteral("cSign")).Value.toString();
     QCOMPARE(seen, order);
+}
+
+void tst_Data::hasTableAndQueryValue()
+{
+    LEDGER_FOR_ENGINE();
+    QVERIFY(t.db->HasTable(QStringLiteral("dsign")));
+    QVERIFY(t.db->HasTable(QStringLiteral("DSIGN")));
+    QVERIFY(!t.db->HasTable(QStringLiteral("nosuch")));
+    QVERIFY(!t.db->HasTable(QStringLiteral("dsign; drop table dsign")));
+    QVERIFY(t.db->HasTable(QStringLiteral("dsign")));
+    QCOMPARE(t.db->QueryValue(QStringLiteral("select count(*) from dsign where ctext=?"), {QStringLiteral("' or 1=1 --")}).toInt(), 0);
+}
+
+void tst_Data::lostConnectionIs3146()
+{
+    VCAT_REQUIRE_POSTGRES();
+    auto db = vcat::test::NewTestDatabase(Engine::Postgres);
+    const QVariant pid = db->QueryValue(QStringLiteral("select pg_backend_pid()"));
+    auto admin = SqlDatabase::Open(vcat::test::TestPostgresUrl());
+    admin->Execute(QStringLiteral("select pg_terminate_backend(?)"), {pid});
+    QCOMPARE(ErrorOf([&] { db->Execute(QStringLiteral("select 1 where 1=?"), {1}); }), Err::ConnectionLost);
 }
 
 void tst_Data::recordingDatabaseRecordsAndForwards()

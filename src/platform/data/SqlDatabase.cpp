@@ -202,7 +202,11 @@ void SqlDatabase::Run(const QString &sql, const QVariantList &params,
 
 void SqlDatabase::Fail(const QSqlError &error)
 {
-    const DataError failure(m_profile->ErrorNumber(error), ErrorText(error));
+    int number = m_profile->ErrorNumber(error);
+    // A server that went away mid-statement may leave no error code, only a closed connection.
+    if (number == DataErrorNumber::Other && !Connection().isOpen())
+        number = DataErrorNumber::ConnectionLost;
+    const DataError failure(number, ErrorText(error));
     if (!m_levels.isEmpty() && !m_levels.last().failed)
         m_levels.last() = {true, failure.Number(), failure.Description()};
     throw failure;
