@@ -48,12 +48,11 @@ qlonglong IdNumber(const QString &text)
     return text.mid(start, i - start).toLongLong();
 }
 
-// The type text as stored: a text naming no type is stored as Null, which reads back like the
-// Null of a preset row.
+// The type text as stored: a text naming no type gives the empty (invalid) value, which the
+// data layer stores as Null, so the category reads back like an untyped preset row.
 QVariant StoredType(const QString &typeText)
 {
-    const QVariant code = ConvertLimitType(typeText, HostFalse);
-    return code.isValid() ? code : QVariant(QMetaType::fromType<qint16>());
+    return ConvertLimitType(typeText, HostFalse);
 }
 
 void AddLimitCodes(const QString &sign, const QStringList &codes)
