@@ -2,6 +2,7 @@
 
 #include <QDate>
 #include <QRandomGenerator>
+#include <QStringList>
 
 #include <array>
 #include <map>
@@ -55,6 +56,41 @@ const Category kCategories[] = {
     {"转", 3, "转账凭证", 3},
 };
 
+// Writes voucher lines a hundred to a statement: one round trip per hundred lines, and the
+// statement text repeats, so the database prepares it once.
+class VoucherLineWriter {
+public:
+    explicit VoucherLineWriter(data::SqlDatabase &db) : m_db(db) {}
+
+    void Add(const QVariantList &line)
+    {
+        m_params += line;
+        if (++m_rows == kRowsPerStatement)
+            Flush();
+    }
+
+    void Flush()
+    {
+        if (m_rows == 0)
+            return;
+        QStringList rows;
+        for (int i = 0; i < m_rows; ++i)
+            rows.append(QStringLiteral("(?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"));
+        m_db.Execute(QStringLiteral("INSERT INTO GL_accvouch (iperiod, ino_id, inid, dbill_date, csign, isignseq, "
+                                    "cdigest, ccode, md, mc) VALUES ")
+                         + rows.join(QStringLiteral(", ")),
+                     m_params);
+        m_params.clear();
+        m_rows = 0;
+    }
+
+private:
+    static constexpr int kRowsPerStatement = 100;
+    data::SqlDatabase &m_db;
+    QVariantList m_params;
+    int m_rows = 0;
+};
+
 } // namespace
 
 void WriteDemoCategories(data::SqlDatabase &db)
@@ -74,10 +110,7 @@ void WriteDemoVouchers(data::SqlDatabase &db, int year, int count)
     // A fixed seed: every demo ledger holds the same vouchers.
     QRandomGenerator random(20030507);
     std::map<std::pair<int, int>, int> lastNumber; // (period, category) -> voucher number
-    // One statement text: the database prepares it once and reuses it for every line.
-    const QString insert = QStringLiteral(
-        "INSERT INTO GL_accvouch (iperiod, ino_id, inid, dbill_date, csign, isignseq, cdigest, ccode, md, mc) "
-        "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
+    VoucherLineWriter lines(db);
     for (int v = 0; v < count; ++v) {
         const int period = 1 + v * 12 / count;
         const int kind = random.bounded(10) < 3 ? 0 : (random.bounded(10) < 6 ? 1 : 2);
@@ -91,11 +124,12 @@ void WriteDemoVouchers(data::SqlDatabase &db, int year, int count)
         const double amount = double(100 * 100 + random.bounded(50000 * 100)) / 100.0;
         int lineNo = 0;
         for (const Line &line : pattern.lines) {
-            db.Execute(insert, {period, number, ++lineNo, date, QString::fromUtf8(category.sign), category.seq,
-                                QString::fromUtf8(pattern.summary), QString::fromLatin1(line.code),
-                                line.debit ? amount : 0.0, line.debit ? 0.0 : amount});
+            lines.Add({period, number, ++lineNo, date, QString::fromUtf8(category.sign), category.seq,
+                       QString::fromUtf8(pattern.summary), QString::fromLatin1(line.code),
+                       line.debit ? amount : 0.0, line.debit ? 0.0 : amount});
         }
     }
+    lines.Flush();
 }
 
 } // namespace vcat::ledger
