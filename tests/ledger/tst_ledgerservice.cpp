@@ -1,4 +1,5 @@
 #include "LedgerFixture.h"
+#include "LedgerSchema.h"
 #include "ServiceFactory.h"
 #include "ServiceRegistration.h"
 #include "SqlLedgerService.h"
@@ -21,6 +22,8 @@ private slots:
     void context();
     void initLedger_opensSettingsByDataName_data() { test::AddEngineRows(); }
     void initLedger_opensSettingsByDataName();
+    void initLedger_ledgerElsewhere_data() { test::AddEngineRows(); }
+    void initLedger_ledgerElsewhere();
     void initLedger_refusals_data();
     void initLedger_refusals();
     void openSession_refusals_data();
@@ -94,6 +97,34 @@ void tst_LedgerService::initLedger_opensSettingsByDataName()
     QCOMPARE(service.OperatingDate(), QDate::currentDate());
     QString sign = QStringLiteral("收");
     QVERIFY(!service.CategoryUsage(sign).isEmpty());
+}
+
+void tst_LedgerService::initLedger_ledgerElsewhere()
+{
+    QFETCH(Engine, engine);
+    VCAT_REQUIRE_ENGINE(engine);
+    LedgerFixture f(engine, DemoKind::Empty);
+    auto elsewhere = test::NewTestDatabase(engine);
+    auto setLocation = [&](const QString &url) {
+        f.db->Execute(QStringLiteral("UPDATE sys_accountset SET cLedgerUrl = ?"), {url});
+    };
+
+    // A location that holds no ledger is refused.
+    setLocation(elsewhere->DisplayUrl());
+    QVERIFY_THROWS_EXCEPTION(DataError, f.Open(ledger::Demo::Operator));
+
+    ledger::CreateLedgerSchema(*elsewhere);
+    elsewhere->Execute(QStringLiteral("INSERT INTO dsign (cSign, isignseq, ctext) VALUES (?, ?, ?)"),
+                       {QStringLiteral("记"), 1, QStringLiteral("记账凭证")});
+    auto session = f.Open(ledger::Demo::Operator);
+    auto rs = session.ledger->LedgerDatabase()->OpenRecordset(QStringLiteral("dsign"), dbOpenSnapshot);
+    QVERIFY(!rs->Eof());
+    QCOMPARE(rs->Fields(QStringLiteral("cSign")).Value.toString(), QStringLiteral("记"));
+    rs->Close();
+    // Settings (names, print settings) still come from the settings database.
+    QString code = QStringLiteral("AS026");
+    QCOMPARE(session.ledger->FunctionName(code), QStringLiteral("凭证类别"));
+    QVERIFY(std::shared_ptr<Database>(session.ledger->SettingsDatabase()) != session.ledger->LedgerDatabase());
 }
 
 void tst_LedgerService::initLedger_refusals_data()
