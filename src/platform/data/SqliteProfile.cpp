@@ -34,7 +34,9 @@ QStringList SqliteProfile::SetupStatements() const
     // foreign_keys is off by default and per connection: without it a delete is never refused.
     return {QStringLiteral("PRAGMA foreign_keys=ON"),
             QStringLiteral("PRAGMA busy_timeout=%1").arg(kBusyTimeoutMs),
-            QStringLiteral("PRAGMA journal_mode=WAL"), QStringLiteral("PRAGMA synchronous=NORMAL")};
+            QStringLiteral("PRAGMA journal_mode=WAL"), QStringLiteral("PRAGMA synchronous=NORMAL"),
+            // A renumbering rewrites most pages of the voucher table; a larger page cache helps.
+            QStringLiteral("PRAGMA cache_size=-65536")};
 }
 
 void SqliteProfile::Prepare(const ConnectionUrl &url, bool create) const
