@@ -1,4 +1,5 @@
 #include "HostRun.h"
+#include "LedgerSession.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -16,6 +17,10 @@ private slots:
     void opensWindow();
     void refusesBeforeAnyWindow_data();
     void refusesBeforeAnyWindow();
+    void lockHeldElsewhere_data();
+    void lockHeldElsewhere();
+    void lockGivenBackAfterTheWindowCloses_data();
+    void lockGivenBackAfterTheWindowCloses();
     void badLedgerIsOneLine_data();
     void badLedgerIsOneLine();
     void firstRunMakesAnEmptyDemoLedger();
@@ -169,6 +174,53 @@ void AppTest::refusesBeforeAnyWindow()
     QCOMPARE(run.err.size(), errLine.isEmpty() ? 0 : 1);
     if (!errLine.isEmpty())
         QVERIFY2(run.err.first().contains(QRegularExpression(errLine)), qPrintable(run.err.first()));
+}
+
+void AppTest::lockHeldElsewhere_data()
+{
+    QTest::addColumn<QString>("engine");
+    AddEngineRows("lock held by another session: its LastMessage under 提示信息, exit 3", [](QTestData &) {});
+}
+
+void AppTest::lockHeldElsewhere()
+{
+    QFETCH(QString, engine);
+    REQUIRE_SERVER_FOR(engine);
+    const QString url = Ledger(engine, QStringLiteral("populated"));
+    QVERIFY(!url.isEmpty());
+    auto other = vcat::ledger::OpenSession(url, QStringLiteral("demo"));
+    QString code = QStringLiteral("AS026");
+    QCOMPARE(other.login->TaskAccess(code, -1, 0), vcat::HostTrue);
+    auto giveBack = qScopeGuard([&] { other.login->TaskAccess(code, 0, 0); });
+
+    const HostRun run = HostRun::Start({QStringLiteral("--ledger"), url}, HostRun::Environment(m_dir.path()));
+
+    QCOMPARE(run.exitCode, 3);
+    QCOMPARE(run.Windows().size(), 1);
+    QVERIFY2(run.Windows().first().startsWith(QStringLiteral("autoclose: QMessageBox [提示信息] ")),
+             qPrintable(run.Windows().first()));
+}
+
+void AppTest::lockGivenBackAfterTheWindowCloses_data()
+{
+    QTest::addColumn<QString>("engine");
+    AddEngineRows("editor closed: the lock can be taken again", [](QTestData &) {});
+}
+
+void AppTest::lockGivenBackAfterTheWindowCloses()
+{
+    QFETCH(QString, engine);
+    REQUIRE_SERVER_FOR(engine);
+    const QString url = Ledger(engine, QStringLiteral("populated"));
+    QVERIFY(!url.isEmpty());
+
+    const HostRun run = HostRun::Start({QStringLiteral("--ledger"), url}, HostRun::Environment(m_dir.path()));
+    QCOMPARE(run.exitCode, 0);
+
+    auto after = vcat::ledger::OpenSession(url, QStringLiteral("demo"));
+    QString code = QStringLiteral("AS026");
+    QCOMPARE(after.login->TaskAccess(code, -1, 0), vcat::HostTrue);
+    after.login->TaskAccess(code, 0, 0);
 }
 
 void AppTest::badLedgerIsOneLine_data()
