@@ -47,10 +47,11 @@ SqlDatabase::~SqlDatabase()
         db.close();
     }
     QSqlDatabase::removeDatabase(m_connectionName);
-    if (m_atClose) {
+    while (!m_atClose.isEmpty()) {
         try {
-            m_atClose();
+            m_atClose.takeLast()();
         } catch (...) {
+            // a destructor must not throw; the action was best effort
         }
     }
 }
@@ -118,7 +119,7 @@ bool SqlDatabase::InTransaction() const
 
 void SqlDatabase::AtClose(std::function<void()> action)
 {
-    m_atClose = std::move(action);
+    m_atClose.append(std::move(action));
 }
 
 bool SqlDatabase::HasTable(const QString &name)

@@ -13,6 +13,7 @@
 #include <functional>
 #include <memory>
 
+class QSqlError;
 class QSqlQuery;
 
 namespace vcat::data {
@@ -48,7 +49,8 @@ public:
     // For engine-specific statements of the ledger layer.
     QSqlDatabase Connection() const;
     bool InTransaction() const;
-    // Runs after the connection is closed, e.g. to remove a test database.
+    // Runs after the connection is closed, e.g. to remove a test database; the last one
+    // added runs first.
     void AtClose(std::function<void()> action);
 
     // Database
@@ -94,7 +96,7 @@ private:
     QString m_displayUrl;
     std::unique_ptr<StatementCache> m_cache;
     QList<TransactionLevel> m_levels; // outermost first; the others are savepoints
-    std::function<void()> m_atClose;
+    QList<std::function<void()>> m_atClose;
     QList<SqlRecordset *> m_sets;
 };
 
