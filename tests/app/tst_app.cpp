@@ -17,10 +17,8 @@ private slots:
     void opensWindow();
     void refusesBeforeAnyWindow_data();
     void refusesBeforeAnyWindow();
-    void lockHeldElsewhere_data();
-    void lockHeldElsewhere();
-    void lockGivenBackAfterTheWindowCloses_data();
-    void lockGivenBackAfterTheWindowCloses();
+    void functionLock_data();
+    void functionLock();
     void badLedgerIsOneLine_data();
     void badLedgerIsOneLine();
     void firstRunMakesAnEmptyDemoLedger();
@@ -176,51 +174,43 @@ void AppTest::refusesBeforeAnyWindow()
         QVERIFY2(run.err.first().contains(QRegularExpression(errLine)), qPrintable(run.err.first()));
 }
 
-void AppTest::lockHeldElsewhere_data()
+void AppTest::functionLock_data()
 {
     QTest::addColumn<QString>("engine");
-    AddEngineRows("lock held by another session: its LastMessage under 提示信息, exit 3", [](QTestData &) {});
+    QTest::addColumn<bool>("heldElsewhere");
+    QTest::addColumn<int>("exitCode");
+    QTest::addColumn<QString>("window");
+
+    AddEngineRows("lock held by another session: its LastMessage under 提示信息, exit 3", [](QTestData &r) {
+        r << true << 3 << QStringLiteral("autoclose: QMessageBox [提示信息] ");
+    });
+    AddEngineRows("lock free: editor, and after it closes the lock can be taken again", [](QTestData &r) {
+        r << false << 0 << kEditor;
+    });
 }
 
-void AppTest::lockHeldElsewhere()
+void AppTest::functionLock()
 {
     QFETCH(QString, engine);
+    QFETCH(bool, heldElsewhere);
+    QFETCH(int, exitCode);
+    QFETCH(QString, window);
     REQUIRE_SERVER_FOR(engine);
     const QString url = Ledger(engine, QStringLiteral("populated"));
     QVERIFY(!url.isEmpty());
     auto other = vcat::ledger::OpenSession(url, QStringLiteral("demo"));
     QString code = QStringLiteral("AS026");
-    QCOMPARE(other.login->TaskAccess(code, -1, 0), vcat::HostTrue);
-    auto giveBack = qScopeGuard([&] { other.login->TaskAccess(code, 0, 0); });
+    if (heldElsewhere)
+        QCOMPARE(other.login->TaskAccess(code, -1, 0), vcat::HostTrue);
 
     const HostRun run = HostRun::Start({QStringLiteral("--ledger"), url}, HostRun::Environment(m_dir.path()));
 
-    QCOMPARE(run.exitCode, 3);
+    QCOMPARE(run.exitCode, exitCode);
     QCOMPARE(run.Windows().size(), 1);
-    QVERIFY2(run.Windows().first().startsWith(QStringLiteral("autoclose: QMessageBox [提示信息] ")),
-             qPrintable(run.Windows().first()));
-}
-
-void AppTest::lockGivenBackAfterTheWindowCloses_data()
-{
-    QTest::addColumn<QString>("engine");
-    AddEngineRows("editor closed: the lock can be taken again", [](QTestData &) {});
-}
-
-void AppTest::lockGivenBackAfterTheWindowCloses()
-{
-    QFETCH(QString, engine);
-    REQUIRE_SERVER_FOR(engine);
-    const QString url = Ledger(engine, QStringLiteral("populated"));
-    QVERIFY(!url.isEmpty());
-
-    const HostRun run = HostRun::Start({QStringLiteral("--ledger"), url}, HostRun::Environment(m_dir.path()));
-    QCOMPARE(run.exitCode, 0);
-
-    auto after = vcat::ledger::OpenSession(url, QStringLiteral("demo"));
-    QString code = QStringLiteral("AS026");
-    QCOMPARE(after.login->TaskAccess(code, -1, 0), vcat::HostTrue);
-    after.login->TaskAccess(code, 0, 0);
+    QVERIFY2(run.Windows().first().startsWith(window), qPrintable(run.Windows().first()));
+    if (!heldElsewhere)
+        QCOMPARE(other.login->TaskAccess(code, -1, 0), vcat::HostTrue);
+    other.login->TaskAccess(code, 0, 0);
 }
 
 void AppTest::badLedgerIsOneLine_data()
