@@ -79,6 +79,8 @@ private slots:
     void failedStatementInTransaction();
     void constraintFailuresMapToNumbers_data();
     void constraintFailuresMapToNumbers();
+    void lockHeldElsewhereIs3260_data() { engines_data(); }
+    void lockHeldElsewhereIs3260();
     void engineErrorsMapToNumbers_data();
     void engineErrorsMapToNumbers();
     void openFailsWith3146_data();
@@ -528,6 +530,24 @@ void tst_Data::constraintFailuresMapToNumbers()
     QCOMPARE(ErrorOf([&] { t.db->Execute(statement, {QStringLiteral("P")}); }), number);
     QCOMPARE(t.Count(QStringLiteral("parent")), number ? 2 : 1);
     QCOMPARE(t.Count(QStringLiteral("child")), 1);
+}
+
+void tst_Data::lockHeldElsewhereIs3260()
+{
+    LEDGER_FOR_ENGINE();
+    const qlonglong id = t.Add(QStringLiteral("记"), 1, QStringLiteral("记账凭证"));
+    auto other = SqlDatabase::Open(t.db->DisplayUrl());
+    // Short waits so that the case does not sit out the normal timeouts.
+    other->Execute(engine == Engine::Sqlite ? QStringLiteral("PRAGMA busy_timeout=50")
+                                            : QStringLiteral("SET lock_timeout = '50ms'"));
+    t.db->BeginTrans();
+    t.db->Execute(QStringLiteral("update dsign set ctext=? where i_id=?"), {QStringLiteral("mine"), id});
+
+    QCOMPARE(ErrorOf([&] { other->Execute(QStringLiteral("update dsign set ctext=? where i_id=?"), {QStringLiteral("theirs"), id}); }),
+             Err::Locked);
+    t.db->CommitTrans();
+    other->Execute(QStringLiteral("update dsign set ctext=? where i_id=?"), {QStringLiteral("theirs"), id});
+    QCOMPARE(t.db->QueryValue(QStringLiteral("select ctext from dsign where i_id=?"), {id}).toString(), QStringLiteral("theirs"));
 }
 
 void tst_Data::engineErrorsMapToNumbers_data()
