@@ -35,9 +35,11 @@ QString ReportStore::DefaultDirectory()
 QString ReportStore::FileNameFor(const QString &operatorName)
 {
     static const QRegularExpression plain(QStringLiteral("^[A-Za-z0-9_-]{1,40}$"));
-    if (plain.match(operatorName).hasMatch())
+    const QString encodedMark = QStringLiteral("op-");
+    // A plain name that looks like an encoded one is encoded too, so no two operators meet.
+    if (plain.match(operatorName).hasMatch() && !operatorName.startsWith(encodedMark))
         return operatorName;
-    return QStringLiteral("op-") + QString::fromLatin1(operatorName.toUtf8().toHex());
+    return encodedMark + QString::fromLatin1(operatorName.toUtf8().toHex());
 }
 
 std::shared_ptr<data::SqlDatabase> ReportStore::Database()

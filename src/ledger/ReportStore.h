@@ -24,7 +24,8 @@ public:
 
     // VCAT_REPORT_DIR when set, else the application's local data folder, "reports".
     static QString DefaultDirectory();
-    // The operator's name as a file name: as it stands when plainly safe, else hex of UTF-8.
+    // The operator's name as a file name: as it stands when plainly safe, else "op-" and the hex
+    // of its UTF-8.
     static QString FileNameFor(const QString &operatorName);
 
 private:

@@ -1,5 +1,6 @@
 #include "LedgerFixture.h"
 #include "LedgerSchema.h"
+#include "ReportStore.h"
 #include "ServiceFactory.h"
 #include "ServiceRegistration.h"
 #include "SqlLedgerService.h"
@@ -36,6 +37,8 @@ private slots:
     void printSettings();
     void reportDatabase_data() { test::AddEngineRows(); }
     void reportDatabase();
+    void reportFileName_data();
+    void reportFileName();
     void tempTableName_data() { test::AddEngineRows(); }
     void tempTableName();
     void functionName_data() { test::AddEngineRows(); }
@@ -322,6 +325,29 @@ void tst_LedgerService::reportDatabase()
     QVERIFY(QFileInfo::exists(path));
     auto reopened = data::SqlDatabase::Open(path);
     QCOMPARE(reopened->QueryValue(QStringLiteral("SELECT a1 FROM t1")).toString(), QStringLiteral("单位：示例单位"));
+}
+
+void tst_LedgerService::reportFileName_data()
+{
+    QTest::addColumn<QString>("operatorName");
+    QTest::addColumn<bool>("asItStands");
+    QTest::newRow("plain name kept") << QStringLiteral("demo") << true;
+    QTest::newRow("chinese name encoded") << QStringLiteral("张三") << false;
+    QTest::newRow("path in the name encoded") << QStringLiteral("../../etc/x") << false;
+    QTest::newRow("blank in the name encoded") << QStringLiteral("a b") << false;
+    QTest::newRow("name that looks encoded is encoded") << QStringLiteral("op-e5bca0e4b889") << false;
+}
+
+void tst_LedgerService::reportFileName()
+{
+    QFETCH(QString, operatorName);
+    QFETCH(bool, asItStands);
+    const QString name = ledger::ReportStore::FileNameFor(operatorName);
+    QCOMPARE(name == operatorName, asItStands);
+    QVERIFY(QRegularExpression(QStringLiteral("^[A-Za-z0-9_-]+$")).match(name).hasMatch());
+    // Two operators never share a file, also when one's name looks like the other's encoding.
+    QVERIFY(ledger::ReportStore::FileNameFor(name) != name || asItStands);
+    QVERIFY(ledger::ReportStore::FileNameFor(operatorName + QLatin1Char('1')) != name);
 }
 
 void tst_LedgerService::tempTableName()
