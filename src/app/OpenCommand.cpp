@@ -18,6 +18,19 @@ namespace {
 
 const char kUsage[] = "usage: vcatset [--ledger URL] [--operator NAME] [--entry refdirect|showform] "
                       "[--date YYYY-MM-DD]";
+const char kHelp[] =
+    "Opens the voucher category setup through the VcatSet plugin.\n"
+    "  --ledger URL   sqlite:PATH, PATH or postgresql://user@host:port/db; default: the demo\n"
+    "                 ledger in the user's data folder, created empty on first start\n"
+    "  --operator     the signed-in operator (default demo)\n"
+    "  --entry        refdirect: rights check and function lock (default); showform: neither\n"
+    "  --date         the operating date (default today)\n"
+    "vcatset init --ledger URL [--demo empty|populated]   writes a demo ledger\n"
+    "vcatset list ...                                     prints a ledger's categories\n"
+    "Exit codes: 0 done, 1 failed, 2 bad arguments, 3 refused (right or lock).\n"
+    "Environment: VCAT_PLUGIN_PATH (the plugin file or its folder); VCAT_AUTOCLOSE_MS=N for\n"
+    "scripts and tests: every N ms the open modal window is printed as 'autoclose: <class>\n"
+    "[<title>] <text>' and closed as by Esc.\n";
 
 // Exit codes.
 constexpr int kDone = 0;
@@ -94,6 +107,10 @@ int RunOpen(int argc, char *argv[])
         Line(error);
         std::fprintf(stderr, "%s\n", kUsage);
         return kBadArguments;
+    }
+    if (options->help) {
+        std::printf("%s\n%s", kUsage, kHelp);
+        return kDone;
     }
     if (!CanShowWindows(error)) {
         Line(error);

@@ -7,6 +7,10 @@ std::optional<OpenOptions> OpenOptions::Parse(const QStringList &args, QString &
     OpenOptions options;
     for (int i = 0; i < args.size(); ++i) {
         const QString &name = args.at(i);
+        if (name == QLatin1String("--help") || name == QLatin1String("-h")) {
+            options.help = true;
+            continue;
+        }
         // Qt's own options (-platform, -style, ...) are left to QApplication.
         if (!name.startsWith(QLatin1String("--"))) {
             if (name.startsWith(QLatin1Char('-')) && i + 1 < args.size())

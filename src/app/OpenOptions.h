@@ -16,6 +16,7 @@ struct OpenOptions {
     QString operatorName = QStringLiteral("demo");
     EntryWay entry = EntryWay::RefDirect;
     QDate operateDate = QDate::currentDate();
+    bool help = false;
 
     // Parses the arguments after the program name; nullopt with error set when they are wrong.
     static std::optional<OpenOptions> Parse(const QStringList &args, QString &error);
