@@ -141,25 +141,24 @@ private slots:
     void shortcutsRunOnlyEnabledCommands_data()
     {
         QTest::addColumn<bool>("withCategories");
-        QTest::addColumn<int>("key");
+        QTest::addColumn<QKeySequence>("key");
         QTest::addColumn<QStringList>("commands");
-        QTest::newRow("Ctrl+P: prints with categories") << true << int(Qt::CTRL | Qt::Key_P) << QStringList{"print"};
-        QTest::newRow("Ctrl+P: nothing while barPrint is off") << false << int(Qt::CTRL | Qt::Key_P) << QStringList{};
-        QTest::newRow("Ctrl+I: adds even with an empty table") << false << int(Qt::CTRL | Qt::Key_I) << QStringList{"add"};
-        QTest::newRow("Ctrl+D: nothing while barDel is off") << false << int(Qt::CTRL | Qt::Key_D) << QStringList{};
-        QTest::newRow("F9: the calculator") << false << int(Qt::Key_F9) << QStringList{"calculator"};
-        QTest::newRow("F7: the calendar") << true << int(Qt::Key_F7) << QStringList{"calendar"};
+        QTest::newRow("Ctrl+P: prints with categories") << true << QKeySequence(Qt::CTRL | Qt::Key_P) << QStringList{"print"};
+        QTest::newRow("Ctrl+P: nothing while barPrint is off") << false << QKeySequence(Qt::CTRL | Qt::Key_P) << QStringList{};
+        QTest::newRow("Ctrl+I: adds even with an empty table") << false << QKeySequence(Qt::CTRL | Qt::Key_I) << QStringList{"add"};
+        QTest::newRow("Ctrl+D: nothing while barDel is off") << false << QKeySequence(Qt::CTRL | Qt::Key_D) << QStringList{};
+        QTest::newRow("F9: the calculator") << false << QKeySequence(Qt::Key_F9) << QStringList{"calculator"};
+        QTest::newRow("F7: the calendar") << true << QKeySequence(Qt::Key_F7) << QStringList{"calendar"};
     }
 
     void shortcutsRunOnlyEnabledCommands()
     {
         QFETCH(bool, withCategories);
-        QFETCH(int, key);
+        QFETCH(QKeySequence, key);
         QFETCH(QStringList, commands);
         Open(withCategories ? ThreeCategories : QList<StoredCategory>{});
         ShowActive();
-        const QKeyCombination combination = QKeyCombination::fromCombined(key);
-        QTest::keyClick(Grid(), combination.key(), combination.keyboardModifiers());
+        QTest::keySequence(Grid(), key);
         QCOMPARE(m_form->commands, commands);
     }
 
