@@ -423,6 +423,18 @@ private slots:
         QVERIFY(!basVcat::HoldsLedger());
     }
 
+    void escapeDoesNotClose()
+    {
+        Open();
+        ShowActive();
+        QWidget *up = Find<QPushButton>("cmdUp");
+        up->setFocus();
+        QTest::keyClick(up, Qt::Key_Escape);
+        QTest::keyClick(Grid(), Qt::Key_Escape);
+        QVERIFY(m_form->isVisible());
+        QVERIFY(basVcat::HoldsLedger());
+    }
+
     void closeRefusedWhileACellIsEdited()
     {
         Open();

@@ -74,6 +74,7 @@ protected:
     void PopupRight(QWidget *ref, const QPoint &at);
 
     void reject() override;
+    void keyPressEvent(QKeyEvent *event) override;
     void showEvent(QShowEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 

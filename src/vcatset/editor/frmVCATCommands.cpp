@@ -69,6 +69,16 @@ void frmVCAT::FollowToolbar(int before)
     Label1->move(Label1->x(), TwipsToPxY(m_labelTop, this));
 }
 
+// Esc is the grid's (it abandons an edit); it never closes the window.
+void frmVCAT::keyPressEvent(QKeyEvent *event)
+{
+    if (event->key() == Qt::Key_Escape) {
+        event->accept();
+        return;
+    }
+    QDialog::keyPressEvent(event);
+}
+
 void frmVCAT::PopupRight(QWidget *ref, const QPoint &at)
 {
     mnuRight->popup(ref->mapToGlobal(at));
