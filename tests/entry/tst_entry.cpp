@@ -1,4 +1,5 @@
 #include "MessageServiceTest.h"
+#include "PackageTest.h"
 #include "PluginTest.h"
 #include "RefDirectTest.h"
 #include "ShowFormTest.h"
@@ -19,5 +20,7 @@ int main(int argc, char *argv[])
     failed += QTest::qExec(&showForm, argc, argv);
     PluginTest plugin;
     failed += QTest::qExec(&plugin, argc, argv);
+    PackageTest package;
+    failed += QTest::qExec(&package, argc, argv);
     return failed;
 }

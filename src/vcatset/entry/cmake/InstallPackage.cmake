@@ -3,11 +3,11 @@
 include(CMakePackageConfigHelpers)
 
 install(TARGETS VcatContracts VcatSetApi EXPORT VcatSetTargets
-    LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR}
-    ARCHIVE DESTINATION ${CMAKE_INSTALL_LIBDIR}
-    RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+    LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR} COMPONENT VcatSet
+    ARCHIVE DESTINATION ${CMAKE_INSTALL_LIBDIR} COMPONENT VcatSet
+    RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR} COMPONENT VcatSet)
 install(TARGETS VcatSet EXPORT VcatSetTargets
-    LIBRARY DESTINATION ${VCATSET_PLUGIN_INSTALL_DIR})
+    LIBRARY DESTINATION ${VCATSET_PLUGIN_INSTALL_DIR} COMPONENT VcatSet)
 
 file(GLOB contract_headers ${PROJECT_SOURCE_DIR}/src/vcatset/contracts/*.h)
 install(FILES
@@ -15,10 +15,11 @@ install(FILES
     ${PROJECT_BINARY_DIR}/src/vcatset/contracts/VcatContractsExport.h
     ${CMAKE_CURRENT_SOURCE_DIR}/api/VcatSetInterface.h
     ${CMAKE_CURRENT_SOURCE_DIR}/api/VcatSetPlugin.h
-    DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/vcatset)
+    DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/vcatset
+    COMPONENT VcatSet)
 
 set(config_dir ${CMAKE_INSTALL_LIBDIR}/cmake/VcatSet)
-install(EXPORT VcatSetTargets NAMESPACE VcatSet:: DESTINATION ${config_dir})
+install(EXPORT VcatSetTargets NAMESPACE VcatSet:: DESTINATION ${config_dir} COMPONENT VcatSet)
 configure_package_config_file(${CMAKE_CURRENT_SOURCE_DIR}/cmake/VcatSetConfig.cmake.in
     ${CMAKE_CURRENT_BINARY_DIR}/VcatSetConfig.cmake
     INSTALL_DESTINATION ${config_dir}
@@ -28,4 +29,5 @@ write_basic_package_version_file(${CMAKE_CURRENT_BINARY_DIR}/VcatSetConfigVersio
 install(FILES
     ${CMAKE_CURRENT_BINARY_DIR}/VcatSetConfig.cmake
     ${CMAKE_CURRENT_BINARY_DIR}/VcatSetConfigVersion.cmake
-    DESTINATION ${config_dir})
+    DESTINATION ${config_dir}
+    COMPONENT VcatSet)

@@ -1,0 +1,50 @@
+#include "PackageTest.h"
+
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QtTest>
+
+namespace {
+
+// Runs a command to its end; gives its stdout, or a null array when it failed.
+QByteArray Run(const QString &program, const QStringList &args)
+{
+    QProcess process;
+    process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    process.start(program, args);
+    // Only a bound for a hung build, not a measure of anything.
+    if (!process.waitForFinished(300000) || process.exitStatus() != QProcess::NormalExit
+        || process.exitCode() != 0) {
+        qWarning() << program << args << "failed";
+        return {};
+    }
+    const QByteArray out = process.readAllStandardOutput();
+    return out.isNull() ? QByteArray("") : out;
+}
+
+} // namespace
+
+// cmake --install, then a host outside this tree finds the package, loads the plugin and
+// calls the component through its interface.
+void PackageTest::installedPackageServesAnotherHost()
+{
+    QTemporaryDir prefix;
+    QTemporaryDir consumerBuild;
+    const QString cmake = QStringLiteral(VCAT_CMAKE_COMMAND);
+
+    QVERIFY(!Run(cmake, {QStringLiteral("--install"), QStringLiteral(VCAT_BUILD_DIR), QStringLiteral("--prefix"),
+                         prefix.path(), QStringLiteral("--component"), QStringLiteral("VcatSet")})
+                 .isNull());
+    QVERIFY(!Run(cmake, {QStringLiteral("-S"), QStringLiteral(VCAT_CONSUMER_DIR), QStringLiteral("-B"),
+                         consumerBuild.path(), QStringLiteral("-DCMAKE_PREFIX_PATH=") + prefix.path()})
+                 .isNull());
+    QVERIFY(!Run(cmake, {QStringLiteral("--build"), consumerBuild.path()}).isNull());
+
+    const QString out = QString::fromUtf8(Run(consumerBuild.filePath(QStringLiteral("consumer")), {}));
+    const QStringList lines = out.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    QCOMPARE(lines.size(), 3);
+    QVERIFY(lines[0].startsWith(QStringLiteral("description: 凭证类别设置")));
+    QCOMPARE(lines[1], QStringLiteral("class: vcat::clsVcatSet"));
+    // Fresh services that nobody initialised: the failure reaches the other host.
+    QCOMPARE(lines[2], QStringLiteral("DataError 3000"));
+}

@@ -1,0 +1,48 @@
+// Loads the installed plugin, creates clsVcatSet and calls RefDirect with the fresh services
+// the component makes itself: they are unset, so the call ends in a DataError.
+#include "DataError.h"
+#include "MessageService.h"
+#include "VcatSetPlugin.h"
+
+#include <QCoreApplication>
+#include <QJsonObject>
+#include <QPluginLoader>
+
+#include <cstdio>
+
+namespace {
+
+class PrintedMessages final : public vcat::MessageService {
+public:
+    int Show(const QString &text, int style, const QString &title) override
+    {
+        std::printf("message [%s] %d %s\n", qPrintable(title), style, qPrintable(text));
+        return vcat::MsgAnswer::Ok;
+    }
+};
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    QCoreApplication app(argc, argv);
+    vcat::SetMessageService(std::make_shared<PrintedMessages>());
+    QPluginLoader loader(QStringLiteral(PLUGIN_FILE));
+    const QJsonObject own = loader.metaData().value(QStringLiteral("MetaData")).toObject();
+    std::printf("description: %s\n", qPrintable(own.value(QStringLiteral("Description")).toString()));
+    auto *factory = qobject_cast<vcat::VcatSetFactory *>(loader.instance());
+    if (!factory) {
+        std::printf("not loaded: %s\n", qPrintable(loader.errorString()));
+        return 1;
+    }
+    std::unique_ptr<QObject> object(factory->CreateVcatSet());
+    auto *component = qobject_cast<vcat::_clsVcatSet *>(object.get());
+    std::printf("class: %s\n", object->metaObject()->className());
+    try {
+        component->RefDirect();
+        std::printf("returned\n");
+    } catch (const vcat::DataError &e) {
+        std::printf("DataError %d\n", e.Number());
+    }
+    return 0;
+}
