@@ -4,6 +4,7 @@
 
 #include <QApplication>
 
+#include <cstdio>
 #include <string_view>
 #include <typeinfo>
 
@@ -73,8 +74,14 @@ int AnswerOf(QMessageBox::StandardButton button)
 
 int QtMessageService::Show(const QString &text, int style, const QString &title)
 {
-    LoadQtChineseTexts();
     const MessageBoxLook look = LookOf(style);
+    // No widgets without a QApplication (it may already be gone when the host shuts down):
+    // nobody can answer, so the default button stands.
+    if (!qobject_cast<QApplication *>(QCoreApplication::instance())) {
+        std::fprintf(stderr, "[%s] %s\n", title.toUtf8().constData(), text.toUtf8().constData());
+        return AnswerOf(look.defaultButton);
+    }
+    LoadQtChineseTexts();
     QMessageBox box(look.icon, title, text, look.buttons, QApplication::activeWindow());
     box.setDefaultButton(look.defaultButton);
     box.exec();

@@ -20,7 +20,8 @@ MessageBoxLook LookOf(int style);
 // The host's answer number for the button the user pressed.
 int AnswerOf(QMessageBox::StandardButton button);
 
-// The product's message service: a modal QMessageBox over the active window.
+// The product's message service: a modal QMessageBox over the active window. Without a
+// QApplication it prints the message and gives the default button's answer.
 class QtMessageService final : public MessageService {
 public:
     int Show(const QString &text, int style, const QString &title) override;
