@@ -15,7 +15,9 @@ namespace vcat {
 // The interface of clsVcatSet as a host sees it. It is dual: a host calls it through this
 // table of operations (qobject_cast<vcat::_clsVcatSet *> on the created object) or by member
 // name through the object's meta-object (properties NewZwPub and NewLogin, invokable
-// RefDirect and ShowForm). Failures (DataError, std::exception) reach the caller.
+// RefDirect and ShowForm). By name, ShowForm takes one QVariantMap holding the six values under
+// their parameter names (ZwSetMdb as std::shared_ptr<vcat::Database>) and returns them as the
+// call left them. Failures (DataError, std::exception) reach the caller.
 class _clsVcatSet {
 public:
     virtual ~_clsVcatSet() = default;
