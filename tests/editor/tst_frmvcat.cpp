@@ -110,6 +110,25 @@ private slots:
         QVERIFY(m_fixture->messages->shown.isEmpty());
     }
 
+    void windowIsFixedAndLaidOutInTwips()
+    {
+        Open();
+        ShowActive();
+        QWidget *client = Find<QWidget>("clientArea");
+        QCOMPARE(client->width(), TwipsToPxX(7095, client));
+        QCOMPARE(m_form->minimumSize(), m_form->maximumSize());
+        QVERIFY(!(m_form->windowFlags() & (Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint)));
+        QVERIFY(!m_form->windowIcon().isNull());
+        // The controls keep their places below the toolbar, whatever height it came out at.
+        const int change = Toolbar()->height() - TwipsToPxY(570, client);
+        QCOMPARE(client->height(), TwipsToPxY(4260, client) + change);
+        QCOMPARE(Find<QWidget>("Frame1")->geometry(),
+                 TwipsRect(60, 540, 6975, 3375, client).translated(0, change));
+        QCOMPARE(Grid()->geometry(), TwipsRect(60, 180, 6435, 3135, client));
+        QCOMPARE(Find<QPushButton>("cmdDown")->geometry(), TwipsRect(6600, 1740, 315, 375, client));
+        QVERIFY(!Find<QWidget>("grdPrint")->isVisibleTo(m_form.get()));
+    }
+
     void commandsFollowTheCategories_data()
     {
         QTest::addColumn<bool>("withCategories");
