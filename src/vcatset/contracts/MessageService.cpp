@@ -24,13 +24,22 @@ std::shared_ptr<MessageService> &Current()
     return service;
 }
 
+bool &Installed()
+{
+    static bool installed = false;
+    return installed;
+}
+
 } // namespace
 
 MessageService &Messages() { return *Current(); }
 
 void SetMessageService(std::shared_ptr<MessageService> service)
 {
+    Installed() = service != nullptr;
     Current() = service ? std::move(service) : std::make_shared<ConsoleMessages>();
 }
+
+bool HasMessageService() { return Installed(); }
 
 } // namespace vcat

@@ -34,6 +34,8 @@ public:
 // The service in force. The product installs the QMessageBox one; tests install a recorder.
 VCATCONTRACTS_EXPORT MessageService &Messages();
 VCATCONTRACTS_EXPORT void SetMessageService(std::shared_ptr<MessageService> service);
+// False while only the console fallback is in force.
+VCATCONTRACTS_EXPORT bool HasMessageService();
 
 // Shorthand for Messages().Show(...).
 inline int MsgBox(const QString &text, int style, const QString &title)

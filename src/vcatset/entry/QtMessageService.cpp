@@ -5,8 +5,6 @@
 #include <QApplication>
 
 #include <cstdio>
-#include <string_view>
-#include <typeinfo>
 
 namespace vcat {
 namespace {
@@ -36,13 +34,7 @@ QMessageBox::Icon IconOf(int style)
     }
 }
 
-// contracts starts with a console fallback and offers no query for it; its dynamic type is
-// the only thing that tells it from a service somebody installed.
-bool FallbackInForce()
-{
-    return std::string_view(typeid(Messages()).name()).find("ConsoleMessages")
-        != std::string_view::npos;
-}
+bool FallbackInForce() { return !HasMessageService(); }
 
 } // namespace
 
