@@ -50,6 +50,10 @@ void BenchLedger::Seed()
                   m_db->engine() == data::Engine::Postgres ? QVariantList{RenumberedCategories, Vouchers}
                                                            : QVariantList{Vouchers, RenumberedCategories});
     m_db->CommitTrans();
+    // One untimed pass over every voucher first: the first rewrite of freshly loaded rows pays
+    // for things no later one does (hint bits, new log segments), and would skew whichever
+    // benchmark came first.
+    m_db->Execute(QStringLiteral("update GL_accvouch set isignseq = 0"));
     Settle();
 }
 

@@ -46,8 +46,10 @@ void ReadCategoryRows(benchmark::State &state, QString url)
     state.counters["categories"] = double(rows);
 }
 
-// The renumbering as the editor's close runs it: two statements per category.
-void SaveOrder(benchmark::State &state, QString url)
+// Each timed round renumbers the same 20 categories, the order reversed from the round before;
+// the dead row versions of the last round are cleared first, outside the timing.
+template <typename Renumber>
+void RenumberRounds(benchmark::State &state, const QString &url, Renumber renumber)
 {
     BenchLedger &ledger = LedgerFor(url);
     int round = 0;
@@ -56,41 +58,38 @@ void SaveOrder(benchmark::State &state, QString url)
         ledger.Settle();
         const QStringList signs = ledger.SignsInOrder(round++);
         state.ResumeTiming();
-        CategoryStore::SaveOrder(signs);
+        renumber(ledger.Db(), signs);
     }
     state.counters["vouchers"] = BenchLedger::Vouchers;
+}
+
+// The renumbering as the editor's close runs it: two statements per category.
+void SaveOrder(benchmark::State &state, QString url)
+{
+    RenumberRounds(state, url, [](data::SqlDatabase &, const QStringList &signs) { CategoryStore::SaveOrder(signs); });
 }
 
 // The floor: the same rows rewritten by one hand-written statement per table.
 void BulkRenumberFloor(benchmark::State &state, QString url)
 {
-    BenchLedger &ledger = LedgerFor(url);
-    int round = 0;
-    for (auto _ : state) {
-        state.PauseTiming();
-        ledger.Settle();
-        const QStringList signs = ledger.SignsInOrder(round++);
+    RenumberRounds(state, url, [](data::SqlDatabase &db, const QStringList &signs) {
         QString cases;
         QStringList marks;
-        QVariantList caseParams;
+        QVariantList params;
         for (int i = 0; i < signs.size(); ++i) {
             cases += QStringLiteral(" when ? then cast(? as integer)");
             marks.append(QStringLiteral("?"));
-            caseParams << signs.at(i) << i + 1;
+            params << signs.at(i) << i + 1;
         }
-        const QString set = QStringLiteral(" set isignseq = case csign") + cases + QStringLiteral(" end where csign in (")
-                            + marks.join(QLatin1Char(',')) + QStringLiteral(")");
-        QVariantList params = caseParams;
         for (const QString &s : signs)
             params << s;
-        state.ResumeTiming();
-        data::SqlDatabase &db = ledger.Db();
+        const QString set = QStringLiteral(" set isignseq = case csign") + cases
+                            + QStringLiteral(" end where csign in (") + marks.join(QLatin1Char(',')) + QStringLiteral(")");
         db.BeginTrans();
         db.Execute(QStringLiteral("update dsign") + set, params);
         db.Execute(QStringLiteral("update GL_accvouch") + set, params);
         db.CommitTrans();
-    }
-    state.counters["vouchers"] = BenchLedger::Vouchers;
+    });
 }
 
 void Register(const QString &engine, const QString &url)
