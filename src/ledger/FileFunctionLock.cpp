@@ -23,7 +23,7 @@ QString FileFunctionLock::LockFilePath(const QString &databaseFile, const QStrin
     return QFileInfo(databaseFile).absoluteFilePath() + suffix;
 }
 
-std::unique_ptr<FunctionLock> FileFunctionLock::TryTake(const QString &databaseFile, const QString &functionCode,
+std::unique_ptr<LedgerFunctionLock> FileFunctionLock::TryTake(const QString &databaseFile, const QString &functionCode,
                                                         const QString &ztNum)
 {
     const QByteArray path = QFile::encodeName(LockFilePath(databaseFile, functionCode, ztNum));
@@ -41,7 +41,7 @@ std::unique_ptr<FunctionLock> FileFunctionLock::TryTake(const QString &databaseF
         throw DataError(DataErrorNumber::Other, QStringLiteral("无法锁定 %1: %2")
                                                     .arg(QFile::decodeName(path), QString::fromLocal8Bit(std::strerror(error))));
     }
-    return std::unique_ptr<FunctionLock>(new FileFunctionLock(fd));
+    return std::unique_ptr<LedgerFunctionLock>(new FileFunctionLock(fd));
 }
 
 FileFunctionLock::~FileFunctionLock()

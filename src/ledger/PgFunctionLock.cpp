@@ -17,7 +17,7 @@ std::pair<qint32, qint32> PgFunctionLock::Keys(const QString &functionCode, cons
     return {kLockClass, qFromBigEndian<qint32>(digest.constData())};
 }
 
-std::unique_ptr<FunctionLock> PgFunctionLock::TryTake(const QString &url, const QString &functionCode,
+std::unique_ptr<LedgerFunctionLock> PgFunctionLock::TryTake(const QString &url, const QString &functionCode,
                                                       const QString &ztNum)
 {
     auto session = data::SqlDatabase::Open(url);
@@ -32,7 +32,7 @@ std::unique_ptr<FunctionLock> PgFunctionLock::TryTake(const QString &url, const 
         {keys.first, keys.second});
     if (!granted.toBool())
         return nullptr;
-    return std::unique_ptr<FunctionLock>(new PgFunctionLock(std::move(session), keys));
+    return std::unique_ptr<LedgerFunctionLock>(new PgFunctionLock(std::move(session), keys));
 }
 
 PgFunctionLock::PgFunctionLock(std::shared_ptr<data::SqlDatabase> session, std::pair<qint32, qint32> keys)

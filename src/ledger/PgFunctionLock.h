@@ -1,15 +1,15 @@
 #pragma once
 
-#include "FunctionLock.h"
+#include "LedgerFunctionLock.h"
 
 namespace vcat::ledger {
 
 // A session-level advisory lock on a connection of its own. The server drops it with the
 // session: when the holder ends, is killed, or its machine stops answering the keepalives.
-class PgFunctionLock final : public FunctionLock {
+class PgFunctionLock final : public LedgerFunctionLock {
 public:
     // url: the settings database (without password; that comes from the environment).
-    static std::unique_ptr<FunctionLock> TryTake(const QString &url, const QString &functionCode,
+    static std::unique_ptr<LedgerFunctionLock> TryTake(const QString &url, const QString &functionCode,
                                                  const QString &ztNum);
     ~PgFunctionLock() override;
 

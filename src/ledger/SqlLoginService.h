@@ -1,6 +1,6 @@
 #pragma once
 
-#include "FunctionLock.h"
+#include "LedgerFunctionLock.h"
 #include "LedgerService.h"
 #include "SqlDatabase.h"
 
@@ -44,7 +44,7 @@ private:
     QString m_ztNum;
     QString m_lastMessage;
     int m_refusalsShown = 0;
-    std::map<QString, std::unique_ptr<FunctionLock>> m_locks;
+    std::map<QString, std::unique_ptr<LedgerFunctionLock>> m_locks;
 };
 
 } // namespace vcat::ledger

@@ -1,6 +1,6 @@
 #include "clsVcatSet.h"
 
-#include "FunctionLock.h"
+#include "FunctionLockGuard.h"
 #include "OpenSetup.h"
 #include "QtMessageService.h"
 #include "ServiceFactory.h"
@@ -106,7 +106,7 @@ void clsVcatSet::RefDirect()
         return;
     }
 
-    FunctionLock lock(login, kFunctionCode);
+    FunctionLockGuard lock(login, kFunctionCode);
     OpenSetup(m_openWindow);
     lock.Release();
 }

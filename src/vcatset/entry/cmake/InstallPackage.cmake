@@ -9,10 +9,10 @@ install(TARGETS VcatContracts VcatSetApi EXPORT VcatSetTargets
 install(TARGETS VcatSet EXPORT VcatSetTargets
     LIBRARY DESTINATION ${VCATSET_PLUGIN_INSTALL_DIR} COMPONENT VcatSet)
 
-file(GLOB contract_headers ${PROJECT_SOURCE_DIR}/src/vcatset/contracts/*.h)
+file(GLOB contract_headers ${PROJECT_SOURCE_DIR}/src/contracts/*.h)
 install(FILES
     ${contract_headers}
-    ${PROJECT_BINARY_DIR}/src/vcatset/contracts/VcatContractsExport.h
+    ${PROJECT_BINARY_DIR}/src/contracts/VcatContractsExport.h
     ${CMAKE_CURRENT_SOURCE_DIR}/api/VcatSetInterface.h
     ${CMAKE_CURRENT_SOURCE_DIR}/api/VcatSetPlugin.h
     DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/vcatset

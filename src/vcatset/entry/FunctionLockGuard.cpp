@@ -1,13 +1,13 @@
-#include "FunctionLock.h"
+#include "FunctionLockGuard.h"
 
 namespace vcat {
 
-FunctionLock::FunctionLock(LoginServicePtr login, QString code)
+FunctionLockGuard::FunctionLockGuard(LoginServicePtr login, QString code)
     : m_login(std::move(login)), m_code(std::move(code))
 {
 }
 
-FunctionLock::~FunctionLock()
+FunctionLockGuard::~FunctionLockGuard()
 {
     if (!m_held)
         return;
@@ -18,7 +18,7 @@ FunctionLock::~FunctionLock()
     }
 }
 
-void FunctionLock::Release()
+void FunctionLockGuard::Release()
 {
     m_held = false;
     m_login->TaskAccess(m_code, 0, 0);

@@ -1,4 +1,4 @@
-#include "FunctionLock.h"
+#include "LedgerFunctionLock.h"
 
 #include "FileFunctionLock.h"
 #include "PgFunctionLock.h"
@@ -13,7 +13,7 @@ bool IsLockNamePart(const QString &text)
     return pattern.match(text).hasMatch();
 }
 
-std::unique_ptr<FunctionLock> TryFunctionLock(data::SqlDatabase &settings, const QString &functionCode,
+std::unique_ptr<LedgerFunctionLock> TryFunctionLock(data::SqlDatabase &settings, const QString &functionCode,
                                               const QString &ztNum)
 {
     if (!IsLockNamePart(functionCode) || !IsLockNamePart(ztNum))
