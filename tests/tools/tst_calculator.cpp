@@ -19,7 +19,7 @@ namespace {
 const QString DivideByZero = QStringLiteral("除数不能为零");
 const QString Overflow = QStringLiteral("溢出");
 
-QString Display(CalculatorWindow &w)
+QString ShownText(CalculatorWindow &w)
 {
     return w.findChild<QLabel *>(QStringLiteral("display"))->text();
 }
@@ -97,6 +97,10 @@ private slots:
         QTest::newRow("exact: 19.99 × 3") << "19.99 * 3 =" << "59.97";
         QTest::newRow("exact: a cent onto 99,999,999.99") << "99999999.99 + 0.01 =" << "100,000,000";
         QTest::newRow("exact: sixteen digits of cents") << "12345678901234.56 + 0.01 =" << "12,345,678,901,234.57";
+        // Each of the next three comes out wrong on binary doubles even at 16 digits.
+        QTest::newRow("exact: (0.1 + 0.7) × 10") << "0.1 + 0.7 = * 10 =" << "8";
+        QTest::newRow("exact: the difference of two close amounts") << "1234567890123.45 - 1234567890123.44 =" << "0.01";
+        QTest::newRow("exact: sixteen-digit integers") << "9007199254740993 + 0 =" << "9,007,199,254,740,993";
         QTest::newRow("exact: 1 ÷ 3 × 3 comes back to 1") << "1 / 3 * 3 =" << "1";
         QTest::newRow("rounding: 1 ÷ 3 to the display's digits") << "1 / 3 =" << "0.333333333333333";
         QTest::newRow("rounding: 2 ÷ 3 rounds the last digit up") << "2 / 3 =" << "0.666666666666667";
@@ -153,7 +157,7 @@ private slots:
         QFETCH(QString, display);
         CalculatorWindow w;
         ClickKeys(w, keys);
-        QCOMPARE(Display(w), display);
+        QCOMPARE(ShownText(w), display);
     }
 
     void keyboard_data()
@@ -180,7 +184,7 @@ private slots:
         w.show();
         QVERIFY(QTest::qWaitForWindowExposed(&w));
         TypeKeys(&w, typed);
-        QCOMPARE(Display(w), display);
+        QCOMPARE(ShownText(w), display);
         QVERIFY(w.isVisible());
     }
 
@@ -191,7 +195,7 @@ private slots:
         QVERIFY(QTest::qWaitForWindowExposed(&w));
         TypeKeys(&w, QStringLiteral("5+2{Esc}"));
         QVERIFY(w.isVisible());
-        QCOMPARE(Display(w), QStringLiteral("0"));
+        QCOMPARE(ShownText(w), QStringLiteral("0"));
         TypeKeys(&w, QStringLiteral("{Esc}"));
         QVERIFY(!w.isVisible());
         QCOMPARE(w.result(), int(QDialog::Rejected));
@@ -285,7 +289,7 @@ private slots:
         OnNextModal<CalculatorWindow>(
             [&](CalculatorWindow *w) {
                 title = w->windowTitle();
-                shown = Display(*w);
+                shown = ShownText(*w);
                 at = w->pos();
                 centred = owner.frameGeometry().center() - QPoint(w->width() / 2, w->height() / 2);
                 parent = w->parentWidget();

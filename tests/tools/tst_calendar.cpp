@@ -8,6 +8,7 @@
 
 #include <QHeaderView>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTableWidget>
 #include <QtTest>
 
@@ -128,7 +129,7 @@ private slots:
                    return which == 0 ? first : first.addDays(27);
                })
             << QList<QStringList>{{"期间", "开始日期", "结束日期"}, {"01", "2021.01.04", "2021.01.31"},
-                                  {"02", "2021.02.01", "2021.02.28"}, {"12", "2021.11.15", "2021.12.12"}};
+                                  {"02", "2021.02.01", "2021.02.28"}, {"12", "2021.11.08", "2021.12.05"}};
         QTest::newRow("four-digit year also before 1000")
             << Calendar([](qint16 p, qint16 which) { return QDate(999, p + 1, which == 0 ? 1 : 9); })
             << QList<QStringList>{{"期间", "开始日期", "结束日期"}, {"01", "0999.01.01", "0999.01.09"},

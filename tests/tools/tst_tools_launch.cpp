@@ -8,6 +8,7 @@
 #include "frmVCAT.h"
 
 #include <QMenu>
+#include <QTableWidget>
 #include <QtTest>
 
 using namespace vcat;

@@ -10,6 +10,8 @@
 #include <QScreen>
 #include <QTableWidget>
 
+#include <algorithm>
+
 namespace vcat {
 
 namespace {
@@ -56,6 +58,8 @@ frmKJYL::frmKJYL(QWidget *parent)
             if (r == 0 || c == 0) {
                 item->setFlags(Qt::ItemIsEnabled);
                 item->setBackground(palette().button());
+            } else {
+                item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
             }
             MsGrid1->setItem(r, c, item);
         }
@@ -100,6 +104,7 @@ void frmKJYL::FitDataRows()
 {
     const int inner = MsGrid1->height() - 2 * MsGrid1->frameWidth() - MsGrid1->rowHeight(0);
     const int height = inner / (Rows - 1);
+    MsGrid1->verticalHeader()->setMinimumSectionSize(std::min(height, MsGrid1->rowHeight(0)));
     for (int r = 1; r < Rows; ++r)
         MsGrid1->setRowHeight(r, height);
 }
