@@ -86,6 +86,7 @@ private slots:
         QTest::newRow("entry: typed trailing zeros stay") << "0.10" << "0.10";
         QTest::newRow("entry: leading zeros go") << "007" << "7";
         QTest::newRow("entry: a point first means 0.") << ".5" << "0.5";
+        QTest::newRow("entry: a trailing point counts as typed") << "1. + 2 =" << "3";
         QTest::newRow("entry: one point only") << "1.2.3" << "1.23";
         QTest::newRow("entry: sixteen digits, the seventeenth ignored") << "12345678901234567" << "1,234,567,890,123,456";
         QTest::newRow("entry: ± on what is typed") << "1234 neg" << "-1,234";

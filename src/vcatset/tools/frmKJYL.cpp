@@ -9,6 +9,7 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QTableWidget>
+#include <QWindow>
 
 #include <algorithm>
 
@@ -111,6 +112,11 @@ void frmKJYL::FitDataRows()
 
 void frmKJYL::showEvent(QShowEvent *event)
 {
+    // No owner, yet kept off the task bar: the window manager sees a dialog of whatever window
+    // the user was in.
+    QWindow *active = QGuiApplication::focusWindow();
+    if (windowHandle() && active && active != windowHandle() && !windowHandle()->transientParent())
+        windowHandle()->setTransientParent(active);
     // Opened at the centre of the screen.
     if (QScreen *screen = QGuiApplication::primaryScreen()) {
         const QRect area = screen->availableGeometry();
