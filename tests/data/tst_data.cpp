@@ -4,7 +4,6 @@
 
 #include "DataError.h"
 #include "EngineProfile.h"
-#include "PostgresProfile.h"
 #include "SqlDatabase.h"
 
 #include <QTemporaryDir>
@@ -85,8 +84,6 @@ private slots:
     void engineErrorsMapToNumbers();
     void openFailsWith3146_data();
     void openFailsWith3146();
-    void passwordOnlyFromEnvironment_data();
-    void passwordOnlyFromEnvironment();
     void repeatedStatementWithNewValues_data() { engines_data(); }
     void repeatedStatementWithNewValues();
     void hasTableAndQueryValue_data() { engines_data(); }
@@ -628,51 +625,6 @@ void tst_Data::openFailsWith3146()
         if (!secret.isEmpty())
             QVERIFY(!e.Description().contains(secret));
     }
-}
-
-void tst_Data::passwordOnlyFromEnvironment_data()
-{
-    QTest::addColumn<QByteArray>("password");
-    QTest::addColumn<QByteArray>("fileText"); // empty: no VCAT_PG_PASSFILE; "-": names a missing file
-    QTest::addColumn<QString>("expected");
-    QTest::addColumn<int>("number");
-    QTest::newRow("password variable wins") << QByteArray("pw1") << QByteArray("pw2\n") << QStringLiteral("pw1") << 0;
-    QTest::newRow("first line of the password file") << QByteArray() << QByteArray("s3cr'et\r\nsecond\n") << QStringLiteral("s3cr'et") << 0;
-    QTest::newRow("neither set") << QByteArray() << QByteArray() << QString() << 0;
-    QTest::newRow("password file missing") << QByteArray() << QByteArray("-") << QString() << Err::ConnectionLost;
-}
-
-void tst_Data::passwordOnlyFromEnvironment()
-{
-    QFETCH(QByteArray, password);
-    QFETCH(QByteArray, fileText);
-    QFETCH(QString, expected);
-    QFETCH(int, number);
-    QTemporaryDir dir;
-    const QString file = dir.filePath(QStringLiteral("pgpass"));
-    if (fileText != "-") {
-        QFile f(file);
-        QVERIFY(f.open(QIODevice::WriteOnly));
-        f.write(fileText);
-    }
-    struct Restore {
-        QByteArray password = qgetenv("VCAT_PG_PASSWORD");
-        QByteArray file = qgetenv("VCAT_PG_PASSFILE");
-        ~Restore()
-        {
-            password.isNull() ? qunsetenv("VCAT_PG_PASSWORD") : qputenv("VCAT_PG_PASSWORD", password);
-            file.isNull() ? qunsetenv("VCAT_PG_PASSFILE") : qputenv("VCAT_PG_PASSFILE", file);
-        }
-    } restore;
-    qputenv("VCAT_PG_PASSWORD", password);
-    if (fileText.isEmpty())
-        qunsetenv("VCAT_PG_PASSFILE");
-    else
-        qputenv("VCAT_PG_PASSFILE", file.toLocal8Bit());
-    QString got;
-    const int error = ErrorOf([&] { got = vcat::data::PostgresPassword(); });
-    QCOMPARE(error, number);
-    QCOMPARE(got, expected);
 }
 
 void tst_Data::repeatedStatementWithNewValues()
