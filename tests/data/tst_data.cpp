@@ -573,6 +573,21 @@ void tst_Data::engineErrorsMapToNumbers_data()
     QTest::newRow("pg admin shutdown 57P01") << pg << "57P01" << "terminating connection" << Err::ConnectionLost;
     QTest::newRow("pg missing table 42P01") << pg << "42P01" << "relation does not exist" << Err::NotFound;
     QTest::newRow("pg aborted transaction 25P02") << pg << "25P02" << "current transaction is aborted" << Err::Other;
+    QTest::newRow("sqlite not null 1299") << lite << "1299" << "NOT NULL constraint failed" << Err::Other;
+    QTest::newRow("sqlite check 275") << lite << "275" << "CHECK constraint failed" << Err::Other;
+    QTest::newRow("sqlite trigger 1811") << lite << "1811" << "unlucky" << Err::Other;
+    QTest::newRow("sqlite read only 8") << lite << "8" << "attempt to write a readonly database" << Err::ReadOnly;
+    QTest::newRow("sqlite corrupt 11") << lite << "11" << "database disk image is malformed" << Err::Corrupt;
+    QTest::newRow("sqlite not a database 26") << lite << "26" << "file is not a database" << Err::Corrupt;
+    QTest::newRow("sqlite disk io 10") << lite << "10" << "disk I/O error" << Err::ConnectionLost;
+    QTest::newRow("pg not null 23502") << pg << "23502" << "null value" << Err::Other;
+    QTest::newRow("pg check 23514") << pg << "23514" << "violates check constraint" << Err::Other;
+    QTest::newRow("pg restrict 23001") << pg << "23001" << "restrict violation" << Err::RelatedRecords;
+    QTest::newRow("pg statement timeout 57014") << pg << "57014" << "canceling statement" << Err::Locked;
+    QTest::newRow("pg read only 25006") << pg << "25006" << "read-only transaction" << Err::ReadOnly;
+    QTest::newRow("pg data corrupted XX001") << pg << "XX001" << "invalid page" << Err::Corrupt;
+    QTest::newRow("pg raise exception P0001") << pg << "P0001" << "unlucky" << Err::Other;
+    QTest::newRow("pg server gone, no code") << pg << "" << "server closed the connection unexpectedly" << Err::ConnectionLost;
 }
 
 void tst_Data::engineErrorsMapToNumbers()
