@@ -84,6 +84,22 @@ private slots:
         QCOMPARE(m_log.calls, StartAndCaption + QStringList{"Left 1440"} + StartAndCaption);
     }
 
+    void editorOpensAFreshCalculatorOnEveryF9()
+    {
+        EditorFixture fixture;
+        frmVCAT form;
+        form.show();
+        QVERIFY(QTest::qWaitForWindowActive(&form));
+        QTest::keySequence(&form, QKeySequence(Qt::Key_F9));
+        QTest::keySequence(&form, QKeySequence(Qt::Key_F9));
+        QCOMPARE(m_log.created, 2);
+        QCOMPARE(m_log.destroyed, 2);
+        QCOMPARE(m_log.calls, StartAndCaption + StartAndCaption);
+        QVERIFY(QApplication::activeWindow() == &form);
+        form.done(QDialog::Accepted);
+        basVcat::ReleaseEditorState();
+    }
+
     void editorOpensTheTools_data()
     {
         QTest::addColumn<QString>("how");
