@@ -1,6 +1,6 @@
 #include "HostApplication.h"
 
-#include "DataError.h"
+#include "Failure.h"
 #include "MessageService.h"
 
 #include <QFont>
@@ -20,14 +20,10 @@ HostApplication::HostApplication(int &argc, char **argv) : QApplication(argc, ar
 
 bool HostApplication::notify(QObject *receiver, QEvent *event)
 {
-    try {
-        return QApplication::notify(receiver, event);
-    } catch (const DataError &e) {
-        ShowFailure(e.Number(), e.Description(), true);
-    } catch (const std::exception &e) {
-        ShowFailure(DataErrorNumber::Other, QString::fromLocal8Bit(e.what()), true);
-    }
-    return false;
+    bool handled = false;
+    Guarded([&] { handled = QApplication::notify(receiver, event); },
+            [](const Failure &f) { ShowFailure(f.number, f.description, true); });
+    return handled;
 }
 
 void ShowFailure(int number, const QString &description, bool withBox)

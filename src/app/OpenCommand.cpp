@@ -5,6 +5,7 @@
 #include "DataError.h"
 #include "DemoLedgerLocation.h"
 #include "DisplayCheck.h"
+#include "Failure.h"
 #include "HostApplication.h"
 #include "LedgerSession.h"
 #include "OpenOptions.h"
@@ -82,15 +83,9 @@ int Open(const OpenOptions &options)
         return kFailed;
     }
     AutoClose autoClose;
-    try {
-        CallComponent(*component, options, url, session);
-    } catch (const DataError &e) {
-        ShowFailure(e.Number(), e.Description(), true);
+    if (!Guarded([&] { CallComponent(*component, options, url, session); },
+                 [](const Failure &f) { ShowFailure(f.number, f.description, true); }))
         return kFailed;
-    } catch (const std::exception &e) {
-        ShowFailure(DataErrorNumber::Other, QString::fromLocal8Bit(e.what()), true);
-        return kFailed;
-    }
     return session.login->RefusalsShown() > 0 ? kRefused : kDone;
 }
 
@@ -118,16 +113,10 @@ int RunOpen(int argc, char *argv[])
     }
 
     HostApplication app(argc, argv);
-    try {
-        return Open(*options);
-    } catch (const DataError &e) {
-        ShowFailure(e.Number(), e.Description(), false);
-    } catch (const std::exception &e) {
-        ShowFailure(DataErrorNumber::Other, QString::fromLocal8Bit(e.what()), false);
-    } catch (...) {
-        Line(QStringLiteral("unexpected failure"));
-    }
-    return kFailed;
+    int code = kFailed;
+    Guarded([&] { code = Open(*options); },
+            [](const Failure &f) { ShowFailure(f.number, f.description, false); });
+    return code;
 }
 
 } // namespace vcat::app
