@@ -1,11 +1,10 @@
 #include "HostApplication.h"
 
+#include "ConsoleLines.h"
 #include "Failure.h"
 #include "MessageService.h"
 
 #include <QFont>
-
-#include <cstdio>
 
 namespace vcat::app {
 
@@ -22,13 +21,16 @@ bool HostApplication::notify(QObject *receiver, QEvent *event)
 {
     bool handled = false;
     Guarded([&] { handled = QApplication::notify(receiver, event); },
-            [](const Failure &f) { ShowFailure(f.number, f.description, true); });
+            [this](const Failure &f) {
+                ++m_failuresShown;
+                ShowFailure(f.number, f.description, true);
+            });
     return handled;
 }
 
 void ShowFailure(int number, const QString &description, bool withBox)
 {
-    std::fprintf(stderr, "vcatset: error %d: %s\n", number, description.toUtf8().constData());
+    FailureLine(number, description);
     if (withBox)
         MsgBox(QStringLiteral("错误 %1：%2").arg(number).arg(description), MsgStyle::Critical,
                QStringLiteral("错误信息"));
