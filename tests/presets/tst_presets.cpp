@@ -249,7 +249,7 @@ private slots:
         const auto &shown = m_messages->shown.at(0);
         QCOMPARE(shown.style, MsgStyle::Information);
         QCOMPARE(shown.title, QStringLiteral("错误信息"));
-        // Number and Chinese description; the trigger's own text goes to the log only.
+        // The user reads the number and the Chinese description, not the trigger's own words.
         QCOMPARE(shown.text, QStringLiteral("3000 数据库操作失败"));
         QVERIFY(run.dialog->isVisible());
         QVERIFY(basVcat::HoldsLedger());
