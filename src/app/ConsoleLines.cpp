@@ -1,5 +1,6 @@
 #include "ConsoleLines.h"
 
+#include "DataError.h"
 #include "DisplayText.h"
 
 #include <cstdio>
@@ -7,6 +8,8 @@
 namespace vcat::app {
 
 namespace {
+
+bool verboseLines = false;
 
 void Write(const QString &text)
 {
@@ -22,6 +25,15 @@ void FailureLine(int number, const QString &description)
 {
     Write(QStringLiteral("错误 %1：%2").arg(number).arg(description));
 }
+
+void FailureLine(const DataError &error)
+{
+    FailureLine(error.Number(), error.Description());
+    if (verboseLines)
+        Write(QStringLiteral("详情：") + DataErrorDetail(error));
+}
+
+void SetVerbose(bool verbose) { verboseLines = verbose; }
 
 void ArgumentLine(const QString &problem)
 {

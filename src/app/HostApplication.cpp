@@ -23,7 +23,7 @@ bool HostApplication::notify(QObject *receiver, QEvent *event)
         return QApplication::notify(receiver, event);
     } catch (const DataError &e) {
         ++m_failuresShown;
-        ShowFailure(e.Number(), e.Description(), true);
+        ShowFailure(e, true);
     } catch (const std::exception &e) {
         ++m_failuresShown;
         ShowFailure(DataErrorNumber::Other, QString::fromLocal8Bit(e.what()), true);
@@ -36,6 +36,18 @@ void ShowFailure(int number, const QString &description, bool withBox)
     FailureLine(number, description);
     if (withBox)
         MsgBox(QStringLiteral("错误 %1：%2").arg(number).arg(description), MsgStyle::Critical,
+               QStringLiteral("错误信息"));
+}
+
+} // namespace vcat::app
+
+namespace vcat::app {
+
+void ShowFailure(const DataError &error, bool withBox)
+{
+    FailureLine(error);
+    if (withBox)
+        MsgBox(QStringLiteral("错误 %1：%2").arg(error.Number()).arg(error.Description()), MsgStyle::Critical,
                QStringLiteral("错误信息"));
 }
 

@@ -2,6 +2,10 @@
 
 #include <QApplication>
 
+namespace vcat {
+class DataError;
+}
+
 namespace vcat::app {
 
 // The host's application object: a failure that escapes an event handler of a window is shown
@@ -21,5 +25,6 @@ private:
 
 // Reports a failure that reached the host: one line on stderr and, when withBox, a message box.
 void ShowFailure(int number, const QString &description, bool withBox);
+void ShowFailure(const DataError &error, bool withBox);
 
 } // namespace vcat::app

@@ -13,6 +13,7 @@
 #include "MessageService.h"
 #include "OpenOptions.h"
 #include "QtOptions.h"
+#include "ServerPassword.h"
 #include "ServiceRegistration.h"
 #include "VcatSetInterface.h"
 
@@ -66,9 +67,11 @@ int Open(HostApplication &app, const OpenOptions &options)
     try {
         if (url.isEmpty())
             url = DemoLedgerUrl();
+        else
+            data::NameServer(url); // the operator's own address: its server may have the password
         session = ledger::OpenSession(url, options.operatorName, options.operateDate);
     } catch (const DataError &e) {
-        FailureLine(e.Number(), e.Description());
+        FailureLine(e);
         return ExitCode::Failed;
     }
 
@@ -83,7 +86,7 @@ int Open(HostApplication &app, const OpenOptions &options)
     try {
         CallComponent(*component, options, url, session);
     } catch (const DataError &e) {
-        ShowFailure(e.Number(), e.Description(), true);
+        ShowFailure(e, true);
         return ExitCode::Failed;
     } catch (const std::exception &e) {
         ShowFailure(DataErrorNumber::Other, QString::fromLocal8Bit(e.what()), true);
@@ -108,6 +111,7 @@ int RunOpen(int argc, char *argv[])
     const auto options = OpenOptions::Parse(split.own, exitCode);
     if (!options)
         return exitCode;
+    SetVerbose(options->verbose);
     QString error;
     if (!CanShowWindows(split.platform, error)) {
         NoticeLine(error);
@@ -118,7 +122,7 @@ int RunOpen(int argc, char *argv[])
     try {
         return Open(app, *options);
     } catch (const DataError &e) {
-        ShowFailure(e.Number(), e.Description(), false);
+        ShowFailure(e, false);
     } catch (const std::exception &e) {
         ShowFailure(DataErrorNumber::Other, QString::fromLocal8Bit(e.what()), false);
     } catch (...) {
