@@ -4,6 +4,7 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QUrl>
 
 #include <unistd.h>
 
@@ -35,8 +36,20 @@ void SqliteProfile::Configure(QSqlDatabase &db, const ConnectionUrl &url) const
     QString options = QStringLiteral("QSQLITE_BUSY_TIMEOUT=%1").arg(kBusyTimeoutMs);
     // A file this account may not write is opened for reading only: it can still be listed.
     if (url.path != QLatin1String(":memory:") && QFileInfo::exists(url.path)
-        && ::access(QFile::encodeName(url.path).constData(), W_OK) != 0)
+        && ::access(QFile::encodeName(url.path).constData(), W_OK) != 0) {
         options += QStringLiteral(";QSQLITE_OPEN_READONLY");
+        // In a folder it may not write either, SQLite cannot make the shared-memory file that
+        // reading a WAL-mode file needs. With no log beside the file, all of it is in the file:
+        // read it as unchanging (no lock, no side file).
+        const QFileInfo file(url.path);
+        if (::access(QFile::encodeName(file.absolutePath()).constData(), W_OK) != 0
+            && !QFileInfo::exists(url.path + QStringLiteral("-wal"))) {
+            db.setDatabaseName(QStringLiteral("file:")
+                               + QString::fromUtf8(QUrl::toPercentEncoding(file.absoluteFilePath(), "/"))
+                               + QStringLiteral("?immutable=1"));
+            options += QStringLiteral(";QSQLITE_OPEN_URI");
+        }
+    }
     db.setConnectOptions(options);
 }
 
