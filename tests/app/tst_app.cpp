@@ -40,6 +40,7 @@ private slots:
     void listKeepsOneLinePerCategory_data();
     void listKeepsOneLinePerCategory();
     void operatorNamesAreQuotedAndCut();
+    void publicConnectIsWarned();
     void readOnlyLedgerIsListed_data();
     void readOnlyLedgerIsListed();
     void checkThatCannotBeMadeIsAFailure_data();
@@ -626,6 +627,29 @@ void AppTest::readOnlyLedgerIsListed()
     QVERIFY(f.open(QIODevice::ReadOnly));
     QCOMPARE(f.readAll(), before);
     QFile::setPermissions(dir.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+}
+
+// Anyone who may connect can take an advisory lock: init keeps PUBLIC out, and the program
+// warns where a database lets it in.
+void AppTest::publicConnectIsWarned()
+{
+    REQUIRE_SERVER_FOR(QStringLiteral("postgresql"));
+    const QString url = FreshLedger(QStringLiteral("postgresql"), QStringLiteral("publicconnect"));
+    QVERIFY(!url.isEmpty());
+    auto db = vcat::data::SqlDatabase::Open(url);
+    const QString mayConnect = QStringLiteral("SELECT has_database_privilege('public', current_database(), 'CONNECT')");
+    QCOMPARE(db->QueryValue(mayConnect).toBool(), false);
+    const HostRun quiet = HostRun::Start({"--ledger", url}, HostRun::Environment(m_dir.path()));
+    QCOMPARE(quiet.err, QStringList());
+
+    db->Execute(QStringLiteral("GRANT CONNECT ON DATABASE \"%1\" TO PUBLIC")
+                    .arg(db->QueryValue(QStringLiteral("SELECT current_database()")).toString()));
+    const HostRun run = HostRun::Start({"--ledger", url}, HostRun::Environment(m_dir.path()));
+
+    QCOMPARE(run.exitCode, 0);
+    QCOMPARE(run.Windows().size(), 1);
+    QCOMPARE(run.err.size(), 1);
+    QVERIFY2(run.err.first().startsWith(QStringLiteral("vcatset: 警告：任何角色都能连接")), qPrintable(run.err.first()));
 }
 
 QTEST_GUILESS_MAIN(AppTest)
