@@ -1,10 +1,11 @@
 # make run   : install what is missing, build, start the host program on the demo ledger
 # make test  : the same set-up, then the whole test suite (with a throwaway PostgreSQL server)
 # make bench : the benchmarks
+# make fuzz  : a bounded libFuzzer run (60 s) over the account-list rules, in its own clang build
 BUILD ?= build
 JOBS  ?= $(shell nproc)
 
-.PHONY: deps configure build run test bench clean
+.PHONY: deps configure build run test bench fuzz clean
 
 deps:
 	bash scripts/install-deps
@@ -25,5 +26,17 @@ test: build
 bench: build
 	QT_QPA_PLATFORM=offscreen bash scripts/with-test-postgres bash scripts/run-bench $(BUILD)
 
+FUZZ_BUILD ?= build-fuzz
+FUZZ_SECONDS ?= 60
+
+fuzz: deps
+	cmake --preset default -B $(FUZZ_BUILD) -DVCAT_FUZZ=ON -DCMAKE_CXX_COMPILER=clang++ \
+	  -DCMAKE_CXX_FLAGS="-fsanitize=fuzzer-no-link,address,undefined" >/dev/null
+	cmake --build $(FUZZ_BUILD) -j $(JOBS) --target fuzz_codes
+	mkdir -p $(FUZZ_BUILD)/fuzz-corpus
+	$(FUZZ_BUILD)/tests/reliability/fuzz_codes -max_total_time=$(FUZZ_SECONDS) -max_len=400 \
+	  -artifact_prefix=$(FUZZ_BUILD)/ \
+	  $(FUZZ_BUILD)/fuzz-corpus tests/reliability/fuzz-seeds
+
 clean:
-	rm -rf $(BUILD)
+	rm -rf $(BUILD) $(FUZZ_BUILD)

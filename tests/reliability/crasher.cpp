@@ -1,0 +1,86 @@
+// Runs one piece of category storage work on a ledger in a process of its own, for the crash
+// and several-operator tests.
+//   reliability_crasher URL save|order KILLAT
+// Every call the work makes to the database is counted; the process kills itself with SIGKILL
+// just before call KILLAT reaches the database (KILLAT greater than the count: right after
+// the work ends; 0: never). Without a kill it prints "calls N" and either "done" or
+// "refused NUMBER TEXT".
+//   reliability_crasher URL save hold
+// Saves the same new row but waits before its commit: prints "ready", then commits when a line
+// arrives on stdin.
+#include "CategoryStore.h"
+#include "FakeLedgerService.h"
+#include "RecordingDatabase.h"
+#include "SqlDatabase.h"
+#include "basVcat.h"
+
+#include <QCoreApplication>
+#include <QTextStream>
+
+#include <csignal>
+
+using namespace vcat;
+
+int main(int argc, char *argv[])
+{
+    QCoreApplication app(argc, argv);
+    const QStringList args = app.arguments();
+    QTextStream out(stdout);
+    if (args.size() != 4) {
+        out << "usage: reliability_crasher URL save|order KILLAT|hold" << Qt::endl;
+        return 2;
+    }
+    const QString mode = args.at(2);
+    const bool hold = args.at(3) == QLatin1String("hold");
+    const int killAt = hold ? 0 : args.at(3).toInt();
+    try {
+        auto db = data::SqlDatabase::Open(args.at(1));
+        auto recorder = std::make_shared<test::RecordingDatabase>(db, db);
+        int calls = 0;
+        recorder->hook = [&](const test::RecordedCall &) {
+            if (++calls == killAt)
+                std::raise(SIGKILL);
+        };
+        auto ledger = std::make_shared<test::FakeLedgerService>();
+        ledger->database = recorder;
+        ledger->workspace = recorder;
+        basVcat::SetLedger(ledger);
+
+        QString outcome = QStringLiteral("done");
+        if (mode == QLatin1String("save")) {
+            CategoryStore::SaveRowInput row;
+            row.row = 4;
+            row.sign = QStringLiteral("转");
+            row.name = QStringLiteral("转账凭证");
+            row.typeText = QStringLiteral("凭证必有");
+            row.limitCodes = QStringLiteral("1001,1002");
+            row.isNew = true;
+            CategoryStore::SaveRowHooks hooks;
+            if (hold) {
+                hooks.onAddingEnded = [&out]() {
+                    out << "ready" << Qt::endl;
+                    QTextStream in(stdin);
+                    in.readLine();
+                };
+            }
+            const auto result = CategoryStore::TrySaveCategoryRow(row, hooks);
+            if (!result.ok)
+                outcome = QStringLiteral("refused %1 %2").arg(result.refusal.number).arg(result.refusal.text);
+        } else if (mode == QLatin1String("order")) {
+            CategoryStore::SaveOrder({QStringLiteral("付"), QStringLiteral("收"), QStringLiteral("记")});
+        } else {
+            out << "unknown work " << mode << Qt::endl;
+            return 2;
+        }
+        if (killAt > calls)
+            std::raise(SIGKILL);
+        basVcat::rsDsign().reset();
+        basVcat::rsDsigns().reset();
+        basVcat::SetLedger(nullptr);
+        out << "calls " << calls << Qt::endl << outcome << Qt::endl;
+    } catch (const DataError &e) {
+        out << "error " << e.Number() << ' ' << e.Description() << Qt::endl;
+        return 1;
+    }
+    return 0;
+}

@@ -1,0 +1,137 @@
+#include "LedgerSchema.h"
+#include "SqlDatabase.h"
+#include "TestDatabases.h"
+
+#include <QProcess>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QTest>
+#include <QUrl>
+
+using namespace vcat;
+using data::Engine;
+using data::SqlDatabase;
+
+namespace {
+
+// A ledger with three categories, their codes and vouchers, that other processes can open.
+struct SharedLedger {
+    explicit SharedLedger(Engine engine) : db(test::NewTestDatabase(engine))
+    {
+        ledger::CreateLedgerSchema(*db);
+        for (const char *code : {"1001", "1002"})
+            db->Execute(QStringLiteral("insert into GL_chart (ccode, cname, igrade, bleaf) values (?, ?, 1, 1)"),
+                        {QString::fromLatin1(code), QString::fromLatin1(code)});
+        const QStringList signs{QStringLiteral("记"), QStringLiteral("收"), QStringLiteral("付")};
+        for (int i = 0; i < signs.size(); ++i) {
+            db->Execute(QStringLiteral("insert into dsign (csign, isignseq, ctext, itype) values (?, ?, ?, 0)"),
+                        {signs.at(i), i + 1, signs.at(i) + QStringLiteral("款凭证")});
+            db->Execute(QStringLiteral("insert into GL_accvouch (iperiod, ino_id, inid, csign, isignseq, ccode) "
+                                       "values (1, ?, 1, ?, ?, '1001')"),
+                        {i + 1, signs.at(i), i + 1});
+        }
+        db->Execute(QStringLiteral("insert into dsigns (csign, ccode) values (?, '1001')"), {signs.at(1)});
+        const QString name = db->Connection().databaseName();
+        if (engine == Engine::Sqlite) {
+            url = name;
+        } else {
+            QUrl server(test::TestPostgresUrl());
+            server.setPath(QLatin1Char('/') + name);
+            url = server.toString();
+        }
+    }
+
+    // Everything the category tables and the vouchers hold, read through a connection opened
+    // afresh, as the next operator would.
+    QStringList Snapshot() const
+    {
+        auto again = SqlDatabase::Open(url);
+        QStringList all;
+        const QStringList selects{
+            QStringLiteral("select csign || '|' || cast(isignseq as varchar(12)) || '|' || ctext from dsign order by csign"),
+            QStringLiteral("select csign || '|' || ccode from dsigns order by csign, ccode"),
+            QStringLiteral("select csign || '|' || cast(isignseq as varchar(12)) from GL_accvouch order by ino_id")};
+        for (const QString &select : selects) {
+            QSqlQuery q(again->Connection());
+            if (!q.exec(select))
+                qFatal("%s: %s", qPrintable(select), qPrintable(q.lastError().text()));
+            while (q.next())
+                all.append(q.value(0).toString());
+        }
+        return all;
+    }
+
+    std::shared_ptr<SqlDatabase> db;
+    QString url;
+};
+
+struct Run {
+    bool killed = false;
+    QString output;
+};
+
+Run RunCrasher(const QString &url, const QString &work, int killAt)
+{
+    QProcess p;
+    p.start(QStringLiteral(CRASHER_PATH), {url, work, QString::number(killAt)});
+    if (!p.waitForFinished(60000))
+        qFatal("crasher did not finish");
+    return {p.exitStatus() == QProcess::CrashExit, QString::fromUtf8(p.readAllStandardOutput())};
+}
+
+} // namespace
+
+// A process killed with SIGKILL at every point of a row save and of a renumbering: the ledger
+// opens again and holds all of the work or none of it.
+class TestCrashes : public QObject {
+    Q_OBJECT
+
+private slots:
+    void killedMidWork_data();
+    void killedMidWork();
+};
+
+void TestCrashes::killedMidWork_data()
+{
+    QTest::addColumn<Engine>("engine");
+    QTest::addColumn<QString>("work");
+    for (Engine engine : test::TestEngines()) {
+        for (const char *work : {"save", "order"}) {
+            const QByteArray name = test::EngineName(engine).toUtf8() + ": " + work;
+            QTest::newRow(name.constData()) << engine << QString::fromLatin1(work);
+        }
+    }
+}
+
+void TestCrashes::killedMidWork()
+{
+    QFETCH(Engine, engine);
+    QFETCH(QString, work);
+    VCAT_REQUIRE_ENGINE(engine);
+
+    // The whole work, uninterrupted, on a ledger of its own: what "all" looks like.
+    SharedLedger whole(engine);
+    const QStringList none = whole.Snapshot();
+    const Run full = RunCrasher(whole.url, work, 0);
+    QVERIFY2(!full.killed && full.output.endsWith(QLatin1String("done\n")), qPrintable(full.output));
+    const int calls = full.output.section(QLatin1Char('\n'), 0, 0).section(QLatin1Char(' '), 1).toInt();
+    QVERIFY2(calls > 2, qPrintable(full.output));
+    const QStringList all = whole.Snapshot();
+    QVERIFY(all != none);
+
+    // Killed before each call reaches the database: nothing of it stays. Killed after the
+    // last one: all of it does.
+    for (int killAt = 1; killAt <= calls + 1; ++killAt) {
+        SharedLedger ledger(engine);
+        const Run run = RunCrasher(ledger.url, work, killAt);
+        QVERIFY2(run.killed, qPrintable(QStringLiteral("kill at %1: %2").arg(killAt).arg(run.output)));
+        const QStringList after = ledger.Snapshot();
+        if (killAt <= calls)
+            QCOMPARE(after, none);
+        else
+            QCOMPARE(after, all);
+    }
+}
+
+QTEST_MAIN(TestCrashes)
+#include "tst_crashes.moc"
