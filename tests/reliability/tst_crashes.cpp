@@ -3,6 +3,7 @@
 #include "TestDatabases.h"
 
 #include <QProcess>
+#include <QRegularExpression>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QTest>
@@ -89,6 +90,8 @@ class TestCrashes : public QObject {
 private slots:
     void killedMidWork_data();
     void killedMidWork();
+    void sameSignSavedTwiceAtOnce_data();
+    void sameSignSavedTwiceAtOnce();
 };
 
 void TestCrashes::killedMidWork_data()
@@ -131,6 +134,49 @@ void TestCrashes::killedMidWork()
         else
             QCOMPARE(after, all);
     }
+}
+
+void TestCrashes::sameSignSavedTwiceAtOnce_data()
+{
+    QTest::addColumn<Engine>("engine");
+    for (Engine engine : test::TestEngines())
+        QTest::newRow(test::EngineName(engine).toUtf8().constData()) << engine;
+}
+
+// Two operators save a new category with the same sign at once: the first holds its transaction
+// open until the second has started; exactly one row is stored, the other save is refused with
+// its number and rolled back, so its codes are not written twice.
+void TestCrashes::sameSignSavedTwiceAtOnce()
+{
+    QFETCH(Engine, engine);
+    VCAT_REQUIRE_ENGINE(engine);
+    SharedLedger ledger(engine);
+
+    QProcess first;
+    first.start(QStringLiteral(CRASHER_PATH), {ledger.url, QStringLiteral("save"), QStringLiteral("hold")});
+    QVERIFY(first.waitForStarted());
+    while (!first.canReadLine())
+        QVERIFY2(first.waitForReadyRead(60000), "first save never got ready");
+    QCOMPARE(first.readLine(), QByteArray("ready\n"));
+
+    QProcess second;
+    second.start(QStringLiteral(CRASHER_PATH), {ledger.url, QStringLiteral("save"), QStringLiteral("0")});
+    QVERIFY(second.waitForStarted());
+    first.write("commit\n");
+    first.closeWriteChannel();
+    QVERIFY(first.waitForFinished(60000));
+    QVERIFY(second.waitForFinished(60000));
+
+    const QStringList outcomes{QString::fromUtf8(first.readAllStandardOutput()).section(QLatin1Char('\n'), 1, 1),
+                               QString::fromUtf8(second.readAllStandardOutput()).section(QLatin1Char('\n'), 1, 1)};
+    QCOMPARE(outcomes.count(QStringLiteral("done")), 1);
+    const QString refused = outcomes.at(outcomes.at(0) == QLatin1String("done") ? 1 : 0);
+    QVERIFY2(QRegularExpression(QStringLiteral("^refused ([1-9]\\d*) \\1 \\S")).match(refused).hasMatch(),
+             qPrintable(refused));
+
+    const QStringList all = ledger.Snapshot();
+    QCOMPARE(all.filter(QRegularExpression(QStringLiteral("^转\\|"))),
+             QStringList({QStringLiteral("转|4|转账凭证"), QStringLiteral("转|1001"), QStringLiteral("转|1002")}));
 }
 
 QTEST_MAIN(TestCrashes)
