@@ -1,4 +1,7 @@
+#include "CategoryStore.h"
+#include "FakeLedgerService.h"
 #include "LedgerSchema.h"
+#include "basVcat.h"
 #include "SqlDatabase.h"
 #include "TestDatabases.h"
 
@@ -82,9 +85,10 @@ Run RunCrasher(const QString &url, const QString &work, int killAt)
 
 } // namespace
 
+// Several operators and crashed processes on one ledger.
 // A process killed with SIGKILL at every point of a row save and of a renumbering: the ledger
 // opens again and holds all of the work or none of it.
-class TestCrashes : public QObject {
+class TestSharedLedgers : public QObject {
     Q_OBJECT
 
 private slots:
@@ -92,9 +96,11 @@ private slots:
     void killedMidWork();
     void sameSignSavedTwiceAtOnce_data();
     void sameSignSavedTwiceAtOnce();
+    void putIntoUseBeforeDelete_data();
+    void putIntoUseBeforeDelete();
 };
 
-void TestCrashes::killedMidWork_data()
+void TestSharedLedgers::killedMidWork_data()
 {
     QTest::addColumn<Engine>("engine");
     QTest::addColumn<QString>("work");
@@ -106,7 +112,7 @@ void TestCrashes::killedMidWork_data()
     }
 }
 
-void TestCrashes::killedMidWork()
+void TestSharedLedgers::killedMidWork()
 {
     QFETCH(Engine, engine);
     QFETCH(QString, work);
@@ -136,7 +142,7 @@ void TestCrashes::killedMidWork()
     }
 }
 
-void TestCrashes::sameSignSavedTwiceAtOnce_data()
+void TestSharedLedgers::sameSignSavedTwiceAtOnce_data()
 {
     QTest::addColumn<Engine>("engine");
     for (Engine engine : test::TestEngines())
@@ -146,7 +152,7 @@ void TestCrashes::sameSignSavedTwiceAtOnce_data()
 // Two operators save a new category with the same sign at once: the first holds its transaction
 // open until the second has started; exactly one row is stored, the other save is refused with
 // its number and rolled back, so its codes are not written twice.
-void TestCrashes::sameSignSavedTwiceAtOnce()
+void TestSharedLedgers::sameSignSavedTwiceAtOnce()
 {
     QFETCH(Engine, engine);
     VCAT_REQUIRE_ENGINE(engine);
@@ -179,5 +185,58 @@ void TestCrashes::sameSignSavedTwiceAtOnce()
              QStringList({QStringLiteral("转|4|转账凭证"), QStringLiteral("转|1001"), QStringLiteral("转|1002")}));
 }
 
-QTEST_MAIN(TestCrashes)
-#include "tst_crashes.moc"
+void TestSharedLedgers::putIntoUseBeforeDelete_data()
+{
+    QTest::addColumn<Engine>("engine");
+    QTest::addColumn<bool>("usedMeanwhile");
+    for (Engine engine : test::TestEngines()) {
+        const QByteArray name = test::EngineName(engine).toUtf8();
+        QTest::newRow((name + ": used by another operator after the check").constData()) << engine << true;
+        QTest::newRow((name + ": nobody uses it").constData()) << engine << false;
+    }
+}
+
+// The in-use check passes, then another operator's connection books a voucher under the
+// category before the delete runs: the delete is refused with 3200 and nothing changes.
+void TestSharedLedgers::putIntoUseBeforeDelete()
+{
+    QFETCH(Engine, engine);
+    QFETCH(bool, usedMeanwhile);
+    VCAT_REQUIRE_ENGINE(engine);
+    SharedLedger ledger(engine);
+    const QString sign = QStringLiteral("转");
+    ledger.db->Execute(QStringLiteral("insert into dsign (csign, isignseq, ctext, itype) values (?, 4, ?, 3)"),
+                       {sign, QStringLiteral("转账凭证")});
+    ledger.db->Execute(QStringLiteral("insert into dsigns (csign, ccode) values (?, '1002')"), {sign});
+
+    auto fake = std::make_shared<test::FakeLedgerService>();
+    fake->database = ledger.db;
+    fake->workspace = ledger.db;
+    basVcat::SetLedger(fake);
+    QVERIFY(CategoryStore::IsCategoryUsed(sign).isEmpty());
+
+    if (usedMeanwhile) {
+        auto other = SqlDatabase::Open(ledger.url);
+        other->Execute(QStringLiteral("insert into GL_accvouch (iperiod, ino_id, inid, csign, isignseq, ccode) "
+                                      "values (1, 9, 1, ?, 4, '1002')"),
+                       {sign});
+    }
+    const QStringList before = ledger.Snapshot();
+    const int number = CategoryStore::DeleteCategorySign(sign);
+    basVcat::rsDsign().reset();
+    basVcat::SetLedger(nullptr);
+
+    const QStringList after = ledger.Snapshot();
+    if (usedMeanwhile) {
+        QCOMPARE(number, 3200);
+        QCOMPARE(after, before);
+    } else {
+        QCOMPARE(number, 0);
+        QVERIFY(!after.contains(QStringLiteral("转|4|转账凭证")));
+        // The codes go with the category.
+        QVERIFY(!after.contains(QStringLiteral("转|1002")));
+    }
+}
+
+QTEST_MAIN(TestSharedLedgers)
+#include "tst_shared_ledgers.moc"
