@@ -97,6 +97,10 @@ void CreateSettingsSchema(data::SqlDatabase &db)
 void CreateLedgerSchema(data::SqlDatabase &db)
 {
     Run(db, LedgerDdl(data::GeneratedKeyColumn(db.engine())));
+    // The planner learns that a sign's lines share one order copy, so a renumbering probes the
+    // index for lines out of date instead of reading every line of the sign.
+    if (db.engine() == data::Engine::Postgres)
+        db.Execute(QStringLiteral("CREATE STATISTICS GL_accvouch_sign_order (mcv) ON csign, isignseq FROM GL_accvouch"));
 }
 
 bool IsLedger(data::SqlDatabase &db)

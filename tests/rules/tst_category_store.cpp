@@ -126,7 +126,7 @@ void TestCategoryStore::readCategoryRows()
     }
     // The codes of all categories in one read, whatever the number of restricted categories.
     QCOMPARE(opened, (QList<QPair<QString, int>>{{kAllInOrder, dbOpenDynaset}, {"dsigns", dbOpenDynaset},
-                                                 {"select * from dsigns", dbOpenSnapshot}}));
+                                                 {"select csign, ccode from dsigns", dbOpenSnapshot}}));
     QCOMPARE(asked, QVariantList{});
     for (const CategoryRow &row : rows) {
         if (!row.codes.isEmpty())

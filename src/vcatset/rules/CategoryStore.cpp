@@ -84,7 +84,7 @@ void AppendCode(QString &codes, const QString &code)
 QHash<QString, QString> AllLimitCodes()
 {
     QHash<QString, QString> codes;
-    auto rs = LedgerDb().OpenRecordset(QStringLiteral("select * from dsigns"), dbOpenSnapshot);
+    auto rs = LedgerDb().OpenRecordset(QStringLiteral("select csign, ccode from dsigns"), dbOpenSnapshot);
     if (rs->RecordCount() == 0)
         return codes;
     for (rs->MoveFirst(); !rs->Eof(); rs->MoveNext())
