@@ -27,12 +27,18 @@ QStringList Candidates()
 
 std::unique_ptr<QObject> ComponentLoader::Create(QString &error)
 {
+    auto *factory = qobject_cast<VcatSetFactory *>(Root(error));
+    return std::unique_ptr<QObject>(factory ? factory->CreateVcatSet() : nullptr);
+}
+
+QObject *ComponentLoader::Root(QString &error)
+{
     QStringList problems;
     for (const QString &file : Candidates()) {
         QPluginLoader loader(file);
-        auto *factory = qobject_cast<VcatSetFactory *>(loader.instance());
-        if (factory)
-            return std::unique_ptr<QObject>(factory->CreateVcatSet());
+        QObject *root = loader.instance();
+        if (qobject_cast<VcatSetFactory *>(root))
+            return root;
         problems << loader.errorString();
     }
     error = QStringLiteral("cannot load the VcatSet plugin (set VCAT_PLUGIN_PATH): %1")

@@ -14,6 +14,9 @@ class ComponentLoader {
 public:
     // nullptr, with error set, when no plugin could be loaded.
     std::unique_ptr<QObject> Create(QString &error);
+    // The plugin's root object, which offers further interfaces (VcatAudit); nullptr, with
+    // error set, when no plugin could be loaded. It stays loaded for the program's life.
+    QObject *Root(QString &error);
 };
 
 } // namespace vcat::app

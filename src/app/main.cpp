@@ -9,6 +9,7 @@
 
 // vcatset init ...   create a ledger
 // vcatset list ...   print the categories of a ledger
+// vcatset audit ...  vouchers that break their category's restriction, numbering gaps
 // vcatset [options]  open the voucher category setup
 int main(int argc, char *argv[])
 {
@@ -20,6 +21,10 @@ int main(int argc, char *argv[])
     if (std::strcmp(command, "list") == 0) {
         QCoreApplication app(argc, argv);
         return vcat::app::RunList(app.arguments().mid(2));
+    }
+    if (std::strcmp(command, "audit") == 0) {
+        QCoreApplication app(argc, argv);
+        return vcat::app::RunAudit(app.arguments().mid(2));
     }
     return vcat::app::RunOpen(argc, argv);
 }
