@@ -208,8 +208,10 @@ void TestAuditCommand::pluginGivesLinesAndCsv()
     QVERIFY2(audit->WriteRestrictionCsv(session.ledger, found, path, error), qPrintable(error));
     QFile file(path);
     QVERIFY(file.open(QIODevice::ReadOnly));
-    QCOMPARE(QString::fromUtf8(file.readAll()),
-             QStringLiteral("\uFEFF会计期间,类别字,凭证号,制单日期,违反的限制,科目\r\n")
+    const QByteArray bytes = file.readAll();
+    QVERIFY(bytes.startsWith("\xEF\xBB\xBF"));
+    QCOMPARE(QString::fromUtf8(bytes.mid(3)),
+             QStringLiteral("会计期间,类别字,凭证号,制单日期,违反的限制,科目\r\n")
                  + year + "-02,收,5,2026-02-03,\"借方必有 1001,1002\",\"6602,1001\"\r\n"
                  + year + "-02,现,1,2026-02-10,凭证必有（未设限制科目）,\"1001,6001\"\r\n");
     QVERIFY(!audit->WriteRestrictionCsv(session.ledger, found, dir.filePath("missing/out.csv"), error));

@@ -21,7 +21,7 @@ bool IsRestricted(const QVariant &itype)
         return false;
     bool ok = false;
     const double code = itype.toDouble(&ok);
-    return ok && code >= DebitMustHave && code <= VoucherMustHave && code == int(code);
+    return ok && code >= int(DebitMustHave) && code <= int(VoucherMustHave) && code == int(code);
 }
 
 } // namespace
