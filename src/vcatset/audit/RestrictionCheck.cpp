@@ -2,6 +2,7 @@
 
 #include "VoucherFilter.h"
 
+#include <QDate>
 #include <QHash>
 
 namespace vcat::audit {
@@ -9,29 +10,28 @@ namespace vcat::audit {
 namespace {
 
 // r: restricted codes of restricted categories (an empty code would match every account).
-// v: one row per voucher with what its lines hold on those codes.
-// j: whether the voucher breaks its category's rule.
-// The result: per sign the vouchers checked and breaking, then the lines of breaking vouchers.
+// v: one row per voucher with what its lines hold on those codes; j: whether it breaks its
+// category's rule. b: per sign one row counting the vouchers that hold, and one row per breaking
+// voucher (period and number are Null on the counting row). The breaking vouchers' lines join
+// on, so one pass over the lines gives counts and findings together.
 const char kStatement[] =
     "WITH r AS (SELECT s.csign, s.ccode FROM dsigns s JOIN dsign d ON d.csign = s.csign "
     "WHERE d.itype IN (1, 2, 3, 4) AND s.ccode <> ''), "
-    "v AS (SELECT a.iperiod, a.csign, a.ino_id, MIN(a.dbill_date) AS dbill, "
+    "v AS (SELECT a.iperiod, a.csign, a.ino_id, "
     "MAX(CASE WHEN r.ccode IS NULL THEN 0 ELSE 1 END) AS hit, "
     "MAX(CASE WHEN r.ccode IS NOT NULL AND a.md <> 0 THEN 1 ELSE 0 END) AS hitdebit, "
     "MAX(CASE WHEN r.ccode IS NOT NULL AND a.mc <> 0 THEN 1 ELSE 0 END) AS hitcredit "
     "FROM GL_accvouch a LEFT JOIN r ON r.csign = a.csign AND substr(a.ccode, 1, length(r.ccode)) = r.ccode "
     "WHERE 1 = 1%1 GROUP BY a.iperiod, a.csign, a.ino_id), "
-    "j AS (SELECT v.iperiod, v.csign, v.ino_id, v.dbill, CASE d.itype WHEN 1 THEN 1 - v.hitdebit "
+    "j AS (SELECT v.iperiod, v.csign, v.ino_id, CASE d.itype WHEN 1 THEN 1 - v.hitdebit "
     "WHEN 2 THEN 1 - v.hitcredit WHEN 3 THEN v.hit WHEN 4 THEN 1 - v.hit ELSE 0 END AS breaks "
-    "FROM v LEFT JOIN dsign d ON d.csign = v.csign) "
-    "SELECT 0 AS kind, csign, CAST(NULL AS integer) AS iperiod, CAST(NULL AS integer) AS ino_id, "
-    "CAST(NULL AS date) AS dbill, CAST(NULL AS varchar(40)) AS ccode, CAST(NULL AS integer) AS inid, "
-    "COUNT(*) AS checked, SUM(breaks) AS breaking FROM j GROUP BY csign "
-    "UNION ALL "
-    "SELECT 1, j.csign, j.iperiod, j.ino_id, j.dbill, l.ccode, l.inid, 0, 0 FROM j "
-    "JOIN GL_accvouch l ON l.iperiod = j.iperiod AND l.csign = j.csign AND l.ino_id = j.ino_id "
-    "WHERE j.breaks = 1 "
-    "ORDER BY kind, iperiod, csign, ino_id, inid";
+    "FROM v LEFT JOIN dsign d ON d.csign = v.csign), "
+    "b AS (SELECT csign, CASE WHEN breaks = 1 THEN iperiod END AS iperiod, "
+    "CASE WHEN breaks = 1 THEN ino_id END AS ino_id, COUNT(*) AS vouchers FROM j "
+    "GROUP BY csign, CASE WHEN breaks = 1 THEN iperiod END, CASE WHEN breaks = 1 THEN ino_id END) "
+    "SELECT b.csign, b.iperiod, b.ino_id, b.vouchers, l.inid, l.ccode, l.dbill_date FROM b "
+    "LEFT JOIN GL_accvouch l ON l.iperiod = b.iperiod AND l.csign = b.csign AND l.ino_id = b.ino_id "
+    "ORDER BY b.iperiod, b.csign, b.ino_id, l.inid";
 
 QList<AuditCategory> ReadCategories(Database &db, const AuditFilter &filter)
 {
@@ -95,27 +95,32 @@ RestrictionAudit CheckRestrictions(Database &db, const AuditFilter &filter)
     const VoucherConditions conditions = LineConditions(filter, QStringLiteral("a"));
     auto rs = db.OpenRecordset(RestrictionStatement(conditions.sql), dbOpenSnapshot, conditions.params);
     for (; !rs->Eof(); rs->MoveNext()) {
-        const QString sign = rs->Fields(QStringLiteral("csign")).Value.toString();
-        if (rs->Fields(QStringLiteral("kind")).Value.toInt() == 0) {
-            AuditCategory &c = CategoryOf(audit.categories, sign);
-            c.checked = rs->Fields(QStringLiteral("checked")).Value.toInt();
-            c.breaking = rs->Fields(QStringLiteral("breaking")).Value.toInt();
+        AuditCategory &c = CategoryOf(audit.categories, rs->Fields(QStringLiteral("csign")).Value.toString());
+        const QVariant period = rs->Fields(QStringLiteral("iperiod")).Value;
+        if (period.isNull()) {
+            c.checked += rs->Fields(QStringLiteral("vouchers")).Value.toInt();
             continue;
         }
-        const int period = rs->Fields(QStringLiteral("iperiod")).Value.toInt();
         const int number = rs->Fields(QStringLiteral("ino_id")).Value.toInt();
-        if (audit.breaches.isEmpty() || audit.breaches.last().period != period
-            || audit.breaches.last().sign != sign || audit.breaches.last().number != number) {
+        const QDate date = rs->Fields(QStringLiteral("dbill_date")).Value.toDate();
+        if (audit.breaches.isEmpty() || audit.breaches.last().period != period.toInt()
+            || audit.breaches.last().sign != c.sign || audit.breaches.last().number != number) {
+            ++c.checked;
+            ++c.breaking;
             AuditBreach b;
-            b.period = period;
-            b.sign = sign;
+            b.period = period.toInt();
+            b.sign = c.sign;
             b.number = number;
-            b.date = rs->Fields(QStringLiteral("dbill")).Value.toDate();
+            b.date = date;
             audit.breaches.append(b);
         }
+        AuditBreach &b = audit.breaches.last();
+        // The voucher's date is the earliest of its lines'.
+        if (date.isValid() && (!b.date.isValid() || date < b.date))
+            b.date = date;
         const QString account = rs->Fields(QStringLiteral("ccode")).Value.toString();
-        if (!audit.breaches.last().accounts.contains(account))
-            audit.breaches.last().accounts.append(account);
+        if (!b.accounts.contains(account))
+            b.accounts.append(account);
     }
     rs->Close();
     return audit;
