@@ -1,5 +1,7 @@
 #include "ComponentLoader.h"
 
+#include "VcatAudit.h"
+#include "VcatListing.h"
 #include "VcatSetPlugin.h"
 
 #include <QCoreApplication>
@@ -25,25 +27,35 @@ QStringList Candidates()
 
 } // namespace
 
-std::unique_ptr<QObject> ComponentLoader::Create(QString &error)
-{
-    auto *factory = qobject_cast<VcatSetFactory *>(Root(error));
-    return std::unique_ptr<QObject>(factory ? factory->CreateVcatSet() : nullptr);
-}
-
-QObject *ComponentLoader::Root(QString &error)
+QObject *ComponentLoader::Root(const char *iid, QString &error)
 {
     QStringList problems;
     for (const QString &file : Candidates()) {
         QPluginLoader loader(file);
         QObject *root = loader.instance();
-        if (qobject_cast<VcatSetFactory *>(root))
+        if (root && root->qt_metacast(iid))
             return root;
-        problems << loader.errorString();
+        problems << (root ? QStringLiteral("%1 不提供 %2").arg(file, QLatin1String(iid)) : loader.errorString());
     }
-    error = QStringLiteral("cannot load the VcatSet plugin (set VCAT_PLUGIN_PATH): %1")
+    error = QStringLiteral("无法载入 VcatSet 插件（可用 VCAT_PLUGIN_PATH 指定）：%1")
                 .arg(problems.join(QStringLiteral("; ")));
     return nullptr;
+}
+
+std::unique_ptr<QObject> ComponentLoader::Create(QString &error)
+{
+    auto *factory = qobject_cast<VcatSetFactory *>(Root(VcatSetFactory_iid, error));
+    return factory ? std::unique_ptr<QObject>(factory->CreateVcatSet()) : nullptr;
+}
+
+VcatListing *ComponentLoader::Listing(QString &error)
+{
+    return qobject_cast<VcatListing *>(Root(VcatListing_iid, error));
+}
+
+VcatAudit *ComponentLoader::Audit(QString &error)
+{
+    return qobject_cast<VcatAudit *>(Root(VcatAudit_iid, error));
 }
 
 } // namespace vcat::app

@@ -189,13 +189,13 @@ void TestAuditCommand::pluginGivesLinesAndCsv()
     const QString year = QString::number(session.ledger->FiscalYear());
 
     const vcat::RestrictionAudit found = audit->CheckRestrictions(session.ledger, {});
-    const QStringList lines = audit->RestrictionLines(session.ledger, found);
+    const QList<QStringList> rows = audit->RestrictionRows(session.ledger, found);
 
-    QCOMPARE(lines, (QStringList{year + "-02\t收\t5\t2026-02-03\t借方必有 1001,1002\t6602,1001",
-                                 year + "-02\t现\t1\t2026-02-10\t凭证必有（未设限制科目）\t1001,6001",
-                                 "类别\t收\t收凭证\t借方必有 1001,1002\t检查 1\t违反 1",
-                                 "类别\t现\t现凭证\t凭证必有（未设限制科目）\t检查 1\t违反 1",
-                                 "类别\t记\t记凭证\t无限制\t检查 1\t违反 0"}));
+    QCOMPARE(rows, (QList<QStringList>{{year + "-02", "收", "5", "2026-02-03", "借方必有 1001,1002", "6602,1001"},
+                                       {year + "-02", "现", "1", "2026-02-10", "凭证必有（未设限制科目）", "1001,6001"},
+                                       {"类别", "收", "收凭证", "借方必有 1001,1002", "检查 1", "违反 1"},
+                                       {"类别", "现", "现凭证", "凭证必有（未设限制科目）", "检查 1", "违反 1"},
+                                       {"类别", "记", "记凭证", "无限制", "检查 1", "违反 0"}}));
 
     // The CSV replaces what stood under its name.
     QTemporaryDir dir;

@@ -49,21 +49,19 @@ QString RangesText(const QList<std::pair<int, int>> &ranges)
     return parts.join(QStringLiteral(", "));
 }
 
-QStringList RestrictionLines(qint16 year, const RestrictionAudit &audit)
+QList<QStringList> RestrictionRows(qint16 year, const RestrictionAudit &audit)
 {
-    QStringList lines;
+    QList<QStringList> lines;
     for (const AuditBreach &b : audit.breaches) {
         const AuditCategory *c = Find(audit, b.sign);
         lines.append(QStringList{PeriodText(year, b.period), b.sign, QString::number(b.number),
                                  b.date.toString(Qt::ISODate), c ? RuleText(*c) : QString(),
-                                 b.accounts.join(QLatin1Char(','))}
-                         .join(QLatin1Char('\t')));
+                                 b.accounts.join(QLatin1Char(','))});
     }
     for (const AuditCategory &c : audit.categories) {
         lines.append(QStringList{QStringLiteral("类别"), c.sign,
                                  c.known ? c.name : QStringLiteral("（类别不存在）"), RuleText(c),
-                                 QStringLiteral("检查 %1").arg(c.checked), QStringLiteral("违反 %1").arg(c.breaking)}
-                         .join(QLatin1Char('\t')));
+                                 QStringLiteral("检查 %1").arg(c.checked), QStringLiteral("违反 %1").arg(c.breaking)});
     }
     return lines;
 }

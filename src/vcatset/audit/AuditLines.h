@@ -16,9 +16,9 @@ QString RuleText(const AuditCategory &category);
 // "17-19, 41"
 QString RangesText(const QList<std::pair<int, int>> &ranges);
 
-// One TAB-separated line per breaking voucher (period, sign, number, date, rule, accounts),
-// then one per category ("类别", sign, name, rule, "检查 n", "违反 m").
-QStringList RestrictionLines(qint16 year, const RestrictionAudit &audit);
+// The fields of one line per breaking voucher (period, sign, number, date, rule, accounts),
+// then of one per category ("类别", sign, name, rule, "检查 n", "违反 m").
+QList<QStringList> RestrictionRows(qint16 year, const RestrictionAudit &audit);
 // "付 2026-03: 缺 17-19, 41; 重号 23"
 QStringList NumberingLines(qint16 year, const QList<NumberingFinding> &findings);
 

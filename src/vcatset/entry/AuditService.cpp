@@ -10,25 +10,21 @@ namespace vcat {
 
 namespace {
 
-// The type texts come through gLedger's language factor. An audit called while no window is
-// open borrows the caller's ledger for the call; an open window's ledger is left in place.
+// The type texts come through gLedger's language factor: the audited ledger stands in for the
+// call, and whatever an open window held is put back afterwards.
 class BorrowedLedger {
 public:
-    explicit BorrowedLedger(const LedgerServicePtr &ledger) : m_borrowed(!basVcat::HoldsLedger())
+    explicit BorrowedLedger(const LedgerServicePtr &ledger)
+        : m_held(basVcat::HoldsLedger() ? basVcat::gLedger() : nullptr)
     {
-        if (m_borrowed)
-            basVcat::SetLedger(ledger);
+        basVcat::SetLedger(ledger);
     }
-    ~BorrowedLedger()
-    {
-        if (m_borrowed)
-            basVcat::SetLedger(nullptr);
-    }
+    ~BorrowedLedger() { basVcat::SetLedger(m_held); }
     BorrowedLedger(const BorrowedLedger &) = delete;
     BorrowedLedger &operator=(const BorrowedLedger &) = delete;
 
 private:
-    bool m_borrowed;
+    LedgerServicePtr m_held;
 };
 
 } // namespace
@@ -43,10 +39,10 @@ QList<NumberingFinding> AuditService::CheckNumbering(const LedgerServicePtr &led
     return audit::CheckNumbering(*ledger->LedgerDatabase(), filter);
 }
 
-QStringList AuditService::RestrictionLines(const LedgerServicePtr &ledger, const RestrictionAudit &audit)
+QList<QStringList> AuditService::RestrictionRows(const LedgerServicePtr &ledger, const RestrictionAudit &audit)
 {
     BorrowedLedger borrowed(ledger);
-    return audit::RestrictionLines(ledger->FiscalYear(), audit);
+    return audit::RestrictionRows(ledger->FiscalYear(), audit);
 }
 
 QStringList AuditService::NumberingLines(const LedgerServicePtr &ledger, const QList<NumberingFinding> &findings)

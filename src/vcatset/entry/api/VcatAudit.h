@@ -64,8 +64,10 @@ public:
     // Voucher numbering per period and category.
     virtual QList<NumberingFinding> CheckNumbering(const LedgerServicePtr &ledger, const AuditFilter &filter) = 0;
 
-    // The findings as printed lines: one per breaking voucher, then one per category.
-    virtual QStringList RestrictionLines(const LedgerServicePtr &ledger, const RestrictionAudit &audit) = 0;
+    // The findings as the fields of printed lines: one line per breaking voucher (period, sign,
+    // number, date, rule, accounts), then one per category ("类别", sign, name, rule,
+    // "检查 n", "违反 m").
+    virtual QList<QStringList> RestrictionRows(const LedgerServicePtr &ledger, const RestrictionAudit &audit) = 0;
     // One line per period and category with a finding, e.g. "付 2026-03: 缺 17-19, 41".
     virtual QStringList NumberingLines(const LedgerServicePtr &ledger, const QList<NumberingFinding> &findings) = 0;
     // The breaking vouchers as CSV (UTF-8 with a byte-order mark), written under a temporary

@@ -16,6 +16,7 @@ install(FILES
     ${CMAKE_CURRENT_SOURCE_DIR}/api/VcatAudit.h
     ${CMAKE_CURRENT_SOURCE_DIR}/api/VcatSetInterface.h
     ${CMAKE_CURRENT_SOURCE_DIR}/api/VcatSetPlugin.h
+    ${CMAKE_CURRENT_SOURCE_DIR}/api/VcatListing.h
     DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/vcatset
     COMPONENT VcatSet)
 
