@@ -18,6 +18,8 @@ private slots:
     void restrictions();
     void breachCarriesDateAndAccounts_data();
     void breachCarriesDateAndAccounts();
+    void everyBreachGetsItsLines_data();
+    void everyBreachGetsItsLines();
     void numbering_data();
     void numbering();
 };
@@ -174,6 +176,37 @@ void TestAuditChecks::breachCarriesDateAndAccounts()
     QCOMPARE(audit.categories.size(), 1);
     QCOMPARE(audit.categories[0].codes, (QStringList{"1001", "1002"}));
     QCOMPARE(audit.categories[0].itype.toInt(), 2);
+}
+
+void TestAuditChecks::everyBreachGetsItsLines_data()
+{
+    QTest::addColumn<Engine>("engine");
+    ForEachEngine([](Engine e, const QString &n) { QTest::newRow(qPrintable(n + "250 breaking vouchers")) << e; });
+}
+
+// More breaking vouchers than one read of their lines takes: each still gets its own lines.
+void TestAuditChecks::everyBreachGetsItsLines()
+{
+    QFETCH(Engine, engine);
+    VCAT_REQUIRE_ENGINE(engine);
+    AuditLedger ledger(engine);
+    ledger.Categories({"收 1 1001", "付 2 1001"});
+    QStringList lines;
+    for (int n = 1; n <= 125; ++n) {
+        const QString day = QString::number(1 + n % 28);
+        lines << QStringLiteral("收 4 %1 6602 D %2").arg(n).arg(day) << QStringLiteral("收 4 %1 2202 C %2").arg(n).arg(day)
+              << QStringLiteral("付 4 %1 1405 D %2").arg(n).arg(day) << QStringLiteral("付 4 %1 2211 C %2").arg(n).arg(day);
+    }
+    ledger.Lines(lines);
+
+    const vcat::RestrictionAudit audit = vcat::audit::CheckRestrictions(*ledger.db, {});
+
+    QCOMPARE(audit.breaches.size(), 250);
+    for (const vcat::AuditBreach &b : audit.breaches) {
+        const bool receipt = b.sign == QStringLiteral("收");
+        QCOMPARE(b.accounts, receipt ? QStringList({"6602", "2202"}) : QStringList({"1405", "2211"}));
+        QCOMPARE(b.date, QDate(AuditLedger::Year, 4, 1 + b.number % 28));
+    }
 }
 
 void TestAuditChecks::numbering_data()
