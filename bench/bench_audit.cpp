@@ -70,13 +70,25 @@ void Register(const QString &engine, const QString &url)
 {
     const std::string name = engine.toStdString();
     // Alternating, so that neither always runs on the other's warm cache.
-    for (int pass = 0; pass < 3; ++pass) {
-        benchmark::RegisterBenchmark(("AuditRestrictions/" + name + "/20x1M").c_str(), AuditRestrictions, url)
-            ->Unit(benchmark::kMillisecond)
-            ->Iterations(2);
-        benchmark::RegisterBenchmark(("CountBreakingFloor/" + name + "/20x1M").c_str(), CountBreakingFloor, url)
-            ->Unit(benchmark::kMillisecond)
-            ->Iterations(2);
+    for (int pass = 0; pass < 4; ++pass) {
+        auto audit = [&] {
+            benchmark::RegisterBenchmark(("AuditRestrictions/" + name + "/20x1M").c_str(), AuditRestrictions, url)
+                ->Unit(benchmark::kMillisecond)
+                ->Iterations(2);
+        };
+        auto floor = [&] {
+            benchmark::RegisterBenchmark(("CountBreakingFloor/" + name + "/20x1M").c_str(), CountBreakingFloor, url)
+                ->Unit(benchmark::kMillisecond)
+                ->Iterations(2);
+        };
+        // Which of the two goes first changes from pass to pass as well.
+        if (pass % 2 == 0) {
+            audit();
+            floor();
+        } else {
+            floor();
+            audit();
+        }
     }
 }
 
