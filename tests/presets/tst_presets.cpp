@@ -1,5 +1,4 @@
 // The preset dialog through its real widgets, on a real empty ledger.
-#include "DataError.h"
 #include "PresetLedger.h"
 #include "ScriptedMessages.h"
 #include "TestDatabases.h"
@@ -250,10 +249,8 @@ private slots:
         const auto &shown = m_messages->shown.at(0);
         QCOMPARE(shown.style, MsgStyle::Information);
         QCOMPARE(shown.title, QStringLiteral("错误信息"));
-        // The user reads the number and its Chinese description; the engine's text is the log's.
-        const int number = shown.text.section(QLatin1Char(' '), 0, 0).toInt();
-        QVERIFY2(number >= DataErrorNumber::Other, qPrintable(shown.text));
-        QCOMPARE(shown.text, QString::number(number) + QLatin1Char(' ') + DataErrorText(number));
+        // The user reads the number and the Chinese description, not the trigger's own words.
+        QCOMPARE(shown.text, QStringLiteral("3000 数据库操作失败"));
         QVERIFY(run.dialog->isVisible());
         QVERIFY(basVcat::HoldsLedger());
 

@@ -61,8 +61,8 @@ public slots:
     void SetupPage() {}
     void AddCategory() {}
     void DeleteCategory() {}
-    void ShowCalculator() {}
-    void ShowCalendar() {}
+    void ShowCalculator();
+    void ShowCalendar();
     void cmdUp_Click() {}
     void cmdDown_Click() {}
 
