@@ -1,137 +1,150 @@
-#include "BenchLedger.h"
+// Category storage against its floors: the reads at the editor's open, the in-use check and
+// the renumbering at its close.
+#include "BareEditor.h"
+#include "BenchLedgers.h"
+#include "BenchRegistry.h"
 #include "CategoryStore.h"
-#include "basVcat.h"
+#include "PairRounds.h"
 
-#include <QCoreApplication>
-#include <QDir>
-#include <QTemporaryDir>
-#include <QUrl>
+#include <QSqlError>
+#include <QSqlQuery>
 
-#include <benchmark/benchmark.h>
-
+#include <algorithm>
 #include <cstdio>
-#include <map>
 
-using namespace vcat;
-using vcat::bench::BenchLedger;
-
+namespace vcat::bench {
 namespace {
 
-// One ledger per engine, built on first use and kept for the whole run.
-std::map<QString, std::unique_ptr<BenchLedger>> &Ledgers()
+QSqlQuery Prepared(data::SqlDatabase &db, const QString &sql)
 {
-    static std::map<QString, std::unique_ptr<BenchLedger>> ledgers;
-    return ledgers;
+    QSqlQuery q(db.Connection());
+    q.setForwardOnly(true);
+    if (!q.prepare(sql))
+        std::fprintf(stderr, "vcat_bench: %s\n", qPrintable(q.lastError().text()));
+    return q;
 }
 
-BenchLedger &LedgerFor(const QString &url)
+void Exec(QSqlQuery &q)
 {
-    auto &slot = Ledgers()[url];
-    if (!slot)
-        slot = std::make_unique<BenchLedger>(url);
-    // Every benchmark runs against the ledger it names.
-    return *slot;
+    if (!q.exec())
+        std::fprintf(stderr, "vcat_bench: %s\n", qPrintable(q.lastError().text()));
 }
 
-void ReadCategoryRows(benchmark::State &state, QString url)
+// The floor of a renumbering: the given categories' rows rewritten by one statement per table.
+void BulkRenumber(data::SqlDatabase &db, const QStringList &signs, const QList<int> &positions)
 {
-    BenchLedger &ledger = LedgerFor(url);
-    ledger.Settle();
-    qsizetype rows = 0;
-    for (auto _ : state) {
-        CategoryStore::OpenCategorySets();
-        rows = CategoryStore::ReadCategoryRows().size();
-        benchmark::DoNotOptimize(rows);
+    QString cases;
+    QStringList marks;
+    QVariantList params;
+    for (int i = 0; i < signs.size(); ++i) {
+        cases += QStringLiteral(" when ? then cast(? as integer)");
+        marks.append(QStringLiteral("?"));
+        params << signs.at(i) << positions.at(i);
     }
-    state.counters["categories"] = double(rows);
+    for (const QString &s : signs)
+        params << s;
+    const QString set = QStringLiteral(" set isignseq = case csign") + cases + QStringLiteral(" end where csign in (")
+                        + marks.join(QLatin1Char(',')) + QStringLiteral(")");
+    db.BeginTrans();
+    db.Execute(QStringLiteral("update dsign") + set, params);
+    db.Execute(QStringLiteral("update GL_accvouch") + set, params);
+    db.CommitTrans();
 }
 
-// Each timed round renumbers the same 20 categories, the order reversed from the round before;
-// the dead row versions of the last round are cleared first, outside the timing.
-template <typename Renumber>
-void RenumberRounds(benchmark::State &state, const QString &url, Renumber renumber)
+QList<int> Positions(int n)
 {
-    BenchLedger &ledger = LedgerFor(url);
-    int round = 0;
-    for (auto _ : state) {
-        state.PauseTiming();
-        ledger.Settle();
-        const QStringList signs = ledger.SignsInOrder(round++);
-        state.ResumeTiming();
-        renumber(ledger.Db(), signs);
-    }
-    state.counters["vouchers"] = BenchLedger::Vouchers;
+    QList<int> p;
+    for (int i = 1; i <= n; ++i)
+        p.append(i);
+    return p;
 }
 
-// The renumbering as the editor's close runs it: two statements per category.
-void SaveOrder(benchmark::State &state, QString url)
+void ReadCategories(benchmark::State &state, EngineLedgers e)
 {
-    RenumberRounds(state, url, [](data::SqlDatabase &, const QStringList &signs) { CategoryStore::SaveOrder(signs); });
+    BenchLedger &ledger = e.Big();
+    ledger.Install();
+    ReportPair(state, 30,
+               Timed([] {
+                   CategoryStore::OpenCategorySets();
+                   benchmark::DoNotOptimize(CategoryStore::ReadCategoryRows().size());
+               }),
+               Timed([&ledger] { benchmark::DoNotOptimize(JoinedCategoryRows(ledger.Db().Connection()).size()); }));
 }
 
-// The floor: the same rows rewritten by one hand-written statement per table.
-void BulkRenumberFloor(benchmark::State &state, QString url)
+void InUseCheck(benchmark::State &state, EngineLedgers e)
 {
-    RenumberRounds(state, url, [](data::SqlDatabase &db, const QStringList &signs) {
-        QString cases;
-        QStringList marks;
-        QVariantList params;
-        for (int i = 0; i < signs.size(); ++i) {
-            cases += QStringLiteral(" when ? then cast(? as integer)");
-            marks.append(QStringLiteral("?"));
-            params << signs.at(i) << i + 1;
-        }
-        for (const QString &s : signs)
-            params << s;
-        const QString set = QStringLiteral(" set isignseq = case csign") + cases
-                            + QStringLiteral(" end where csign in (") + marks.join(QLatin1Char(',')) + QStringLiteral(")");
-        db.BeginTrans();
-        db.Execute(QStringLiteral("update dsign") + set, params);
-        db.Execute(QStringLiteral("update GL_accvouch") + set, params);
-        db.CommitTrans();
+    BenchLedger &ledger = e.Big();
+    ledger.Install();
+    QSqlQuery any = Prepared(ledger.Db(), QStringLiteral("select 1 from GL_accvouch where csign=? limit 1"));
+    const QString sign = BenchLedger::Sign(0);
+    ReportPair(state, 300,
+               Timed([&sign] { benchmark::DoNotOptimize(CategoryStore::IsCategoryUsed(sign).size()); }),
+               Timed([&any, &sign] {
+                   any.bindValue(0, sign);
+                   Exec(any);
+                   benchmark::DoNotOptimize(any.next());
+                   any.finish();
+               }));
+}
+
+// Each round moves the stored order on by one step: the subject through SaveOrder, the floor
+// through the bulk statements; nextOrder gives the order after the step and the categories
+// whose place it changes.
+using Step = std::function<QStringList(const QStringList &order, QStringList &moved)>;
+
+void RenumberPair(benchmark::State &state, EngineLedgers e, int rounds, const Step &step)
+{
+    BenchLedger &ledger = e.Big();
+    ledger.Install();
+    auto subject = Timed([&ledger, &step] {
+        QStringList moved;
+        const QStringList next = step(ledger.Order(), moved);
+        CategoryStore::SaveOrder(next);
+        ledger.SetOrder(next);
+    });
+    auto floor = Timed([&ledger, &step] {
+        QStringList moved;
+        const QStringList next = step(ledger.Order(), moved);
+        QList<int> positions;
+        for (const QString &s : moved)
+            positions.append(int(next.indexOf(s)) + 1);
+        BulkRenumber(ledger.Db(), moved, positions);
+        ledger.SetOrder(next);
+    });
+    ReportPair(state, rounds, subject, floor, [&ledger] { ledger.Settle(); });
+    state.counters["lines"] = ledger.Shape().vouchers;
+}
+
+void CloseAfterSwap(benchmark::State &state, EngineLedgers e)
+{
+    RenumberPair(state, e, 5, [](const QStringList &order, QStringList &moved) {
+        QStringList next = order;
+        const int middle = int(next.size()) / 2;
+        next.swapItemsAt(middle - 1, middle);
+        moved = {next.at(middle - 1), next.at(middle)};
+        return next;
     });
 }
 
-void Register(const QString &engine, const QString &url)
+void FullReversal(benchmark::State &state, EngineLedgers e)
 {
-    const std::string name = engine.toStdString();
-    benchmark::RegisterBenchmark(("ReadCategoryRows/" + name + "/200x20").c_str(), ReadCategoryRows, url)
-        ->Unit(benchmark::kMillisecond)
-        ->MinTime(2.0);
-    // Renumbering and its floor alternate, so that neither always meets the other's leftovers.
-    for (int pass = 0; pass < 2; ++pass) {
-        benchmark::RegisterBenchmark(("SaveOrder/" + name + "/20x1M").c_str(), SaveOrder, url)
-            ->Unit(benchmark::kMillisecond)
-            ->Iterations(2);
-        benchmark::RegisterBenchmark(("BulkRenumberFloor/" + name + "/20x1M").c_str(), BulkRenumberFloor, url)
-            ->Unit(benchmark::kMillisecond)
-            ->Iterations(2);
-    }
-}
-
-// A database of its own on the test server: the server's url with another database name.
-QString PostgresBenchUrl(const QString &serverUrl)
-{
-    QUrl url(serverUrl);
-    url.setPath(QStringLiteral("/vcat_bench_%1").arg(QCoreApplication::applicationPid()));
-    return url.toString();
+    RenumberPair(state, e, 3, [](const QStringList &order, QStringList &moved) {
+        QStringList next = order;
+        std::reverse(next.begin(), next.end());
+        moved = next;
+        return next;
+    });
 }
 
 } // namespace
 
-int main(int argc, char *argv[])
+void RegisterCategoryStore(const EngineLedgers &e)
 {
-    QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    QTemporaryDir folder;
-    Register(QStringLiteral("sqlite"), QDir(folder.path()).filePath(QStringLiteral("bench.db")));
-    const QString server = qEnvironmentVariable("VCAT_TEST_PG_URL");
-    if (server.isEmpty())
-        std::fprintf(stderr, "vcat_bench: VCAT_TEST_PG_URL not set, PostgreSQL skipped\n");
-    else
-        Register(QStringLiteral("postgres"), PostgresBenchUrl(server));
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    Ledgers().clear();
-    return 0;
+    const std::string name = e.engine.toStdString();
+    Pair(("ReadCategories/" + name + "/200x20").c_str(), ReadCategories, e);
+    Pair(("InUseCheck/" + name + "/1M").c_str(), InUseCheck, e);
+    Pair(("CloseAfterSwap/" + name + "/20x1M").c_str(), CloseAfterSwap, e);
+    Pair(("FullReversal/" + name + "/20x1M").c_str(), FullReversal, e);
 }
+
+} // namespace vcat::bench

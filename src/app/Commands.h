@@ -7,6 +7,8 @@ namespace vcat::app {
 // on stderr are one line each (ConsoleLines.h).
 int RunInit(int argc, char *argv[]);
 int RunList(int argc, char *argv[]);
+// 0 nothing found, 4 something found (ExitCode::Found).
+int RunAudit(int argc, char *argv[]);
 // Without a command word: opens the setup (it needs a display).
 int RunOpen(int argc, char *argv[]);
 

@@ -1,5 +1,6 @@
 #include "ComponentLoader.h"
 
+#include "VcatAudit.h"
 #include "VcatListing.h"
 #include "VcatSetPlugin.h"
 
@@ -50,6 +51,11 @@ std::unique_ptr<QObject> ComponentLoader::Create(QString &error)
 VcatListing *ComponentLoader::Listing(QString &error)
 {
     return qobject_cast<VcatListing *>(Root(VcatListing_iid, error));
+}
+
+VcatAudit *ComponentLoader::Audit(QString &error)
+{
+    return qobject_cast<VcatAudit *>(Root(VcatAudit_iid, error));
 }
 
 } // namespace vcat::app

@@ -6,6 +6,7 @@
 #include <memory>
 
 namespace vcat {
+class VcatAudit;
 class VcatListing;
 }
 
@@ -21,6 +22,8 @@ public:
     // The plugin's listing of categories (it stays loaded); nullptr, with error set, when the
     // plugin cannot be loaded or offers none.
     VcatListing *Listing(QString &error);
+    // The plugin's audit of stored vouchers, likewise.
+    VcatAudit *Audit(QString &error);
 
 private:
     QObject *Root(const char *iid, QString &error);

@@ -1,6 +1,7 @@
 #include "DemoLedger.h"
 
 #include "AccountChart.h"
+#include "DemoFindings.h"
 #include "DemoVouchers.h"
 #include "LedgerSchema.h"
 
@@ -59,6 +60,7 @@ void CreateDemoLedger(data::SqlDatabase &db, DemoKind kind)
     if (kind == DemoKind::Populated) {
         WriteDemoCategories(db);
         WriteDemoVouchers(db, year, Demo::VoucherCount);
+        WriteDemoFindings(db, year);
     }
     scope.Commit();
 }

@@ -18,14 +18,15 @@ inline const QString UnitName = QStringLiteral("示例单位");
 inline const QString Operator = QStringLiteral("demo");  // holds the right AS026
 inline const QString Guest = QStringLiteral("guest");    // holds no right
 inline const QString CategoryFunction = QStringLiteral("AS026");
-inline constexpr int VoucherCount = 3000;
+inline constexpr int VoucherCount = 3000; // written by the generator, all keeping their restriction
+inline constexpr int StoredVoucherCount = VoucherCount + 3 - 1; // with DemoFindings: 3 breaking, 1 gap
 } // namespace Demo
 
 // Writes a new demo ledger, settings and ledger part in one database, all in one transaction:
 // the account set of today's year, twelve monthly periods, the standard chart, the print
 // template row, operators "demo" and "guest"; Populated adds the categories 收/付/转 and
-// vouchers over every period. A database that holds any ledger table is refused (DataError)
-// and left as it is.
+// vouchers over every period, among them the findings of DemoFindings for the voucher audit.
+// A database that holds any ledger table is refused (DataError) and left as it is.
 void CreateDemoLedger(data::SqlDatabase &db, DemoKind kind);
 // Opens (creating it when missing) the database at url and writes the demo ledger into it.
 std::shared_ptr<data::SqlDatabase> CreateDemoLedger(const QString &url, DemoKind kind);

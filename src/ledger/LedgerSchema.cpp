@@ -56,7 +56,8 @@ QStringList LedgerDdl(const QString &key)
                        "csign varchar(10) NOT NULL REFERENCES dsign(cSign), isignseq integer, "
                        "cdigest varchar(120), ccode varchar(40) NOT NULL REFERENCES GL_chart(ccode), "
                        "md numeric(18,2) NOT NULL DEFAULT 0, mc numeric(18,2) NOT NULL DEFAULT 0)").arg(key),
-        QStringLiteral("CREATE INDEX GL_accvouch_csign ON GL_accvouch (csign)"),
+        // With the order copy: a renumbering finds the lines whose copy is out of date in the index.
+        QStringLiteral("CREATE INDEX GL_accvouch_csign ON GL_accvouch (csign, isignseq)"),
         QStringLiteral("CREATE INDEX GL_accvouch_voucher ON GL_accvouch (iperiod, csign, ino_id)"),
         // A key of its own: the component opens it as a dynaset and finds its row there.
         QStringLiteral("CREATE TABLE printex (i_id %1, cSystemName varchar(10) NOT NULL, "
@@ -96,6 +97,10 @@ void CreateSettingsSchema(data::SqlDatabase &db)
 void CreateLedgerSchema(data::SqlDatabase &db)
 {
     Run(db, LedgerDdl(data::GeneratedKeyColumn(db.engine())));
+    // The planner learns that a sign's lines share one order copy, so a renumbering probes the
+    // index for lines out of date instead of reading every line of the sign.
+    if (db.engine() == data::Engine::Postgres)
+        db.Execute(QStringLiteral("CREATE STATISTICS GL_accvouch_sign_order (mcv) ON csign, isignseq FROM GL_accvouch"));
 }
 
 bool IsLedger(data::SqlDatabase &db)

@@ -166,15 +166,11 @@ QString SqlLedgerService::LookupAccountCode(QString &code, qint16 mode, HostBool
 
 QString SqlLedgerService::CategoryUsage(QString &sign)
 {
-    auto ledger = Ledger();
-    const int vouchers = ledger
-        ->QueryValue(QStringLiteral("SELECT COUNT(*) FROM (SELECT DISTINCT iperiod, ino_id FROM GL_accvouch "
-                                    "WHERE csign = ?) v"),
-                     {sign})
-        .toInt();
-    if (vouchers == 0)
+    // One voucher line is enough to know; counting them would read every line of the category.
+    const QVariant any = Ledger()->QueryValue(QStringLiteral("SELECT 1 FROM GL_accvouch WHERE csign = ? LIMIT 1"), {sign});
+    if (any.isNull())
         return {};
-    return QStringLiteral("已有%1张凭证使用此凭证类别，").arg(vouchers);
+    return QStringLiteral("已有凭证使用此凭证类别，");
 }
 
 } // namespace vcat::ledger

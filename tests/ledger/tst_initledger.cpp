@@ -41,8 +41,8 @@ class tst_InitLedger : public QObject {
 private slots:
     void createsDemo_data();
     void createsDemo();
-    void populatedDemoKeepsItsRestrictions_data() { test::AddEngineRows(); }
-    void populatedDemoKeepsItsRestrictions();
+    void populatedDemoKeepsItsRestrictionsButForTheFindings_data() { test::AddEngineRows(); }
+    void populatedDemoKeepsItsRestrictionsButForTheFindings();
     void usedCategoryCannotBeDeleted_data() { test::AddEngineRows(); }
     void usedCategoryCannotBeDeleted();
     void refusesToOverwrite_data();
@@ -102,7 +102,7 @@ void tst_InitLedger::createsDemo()
     QCOMPARE(session.ledger->FiscalYear(), qint16(year));
 }
 
-void tst_InitLedger::populatedDemoKeepsItsRestrictions()
+void tst_InitLedger::populatedDemoKeepsItsRestrictionsButForTheFindings()
 {
     QFETCH(Engine, engine);
     VCAT_REQUIRE_ENGINE(engine);
@@ -113,27 +113,32 @@ void tst_InitLedger::populatedDemoKeepsItsRestrictions()
     QCOMPARE(db->QueryValue(QStringLiteral("SELECT cSign FROM dsign WHERE isignseq = 3")).toString(), QStringLiteral("转"));
     QCOMPARE(Count(*db, QStringLiteral("SELECT COUNT(*) FROM dsigns WHERE cCode IN ('1001', '1002')")), 6);
     const int vouchers = Count(*db, QStringLiteral("SELECT COUNT(*) FROM (SELECT DISTINCT iperiod, csign, ino_id FROM GL_accvouch) v"));
-    QCOMPARE(vouchers, ledger::Demo::VoucherCount);
+    QCOMPARE(vouchers, ledger::Demo::StoredVoucherCount);
     QCOMPARE(Count(*db, QStringLiteral("SELECT COUNT(DISTINCT iperiod) FROM GL_accvouch")), 12);
-    // Balanced, and every category's restriction holds: 收 debits cash or bank, 付 credits
-    // them, 转 never touches them.
+    // Balanced, and every category's restriction holds but for the three vouchers left for the
+    // audit to find: 收 debits cash or bank, 付 credits them, 转 never touches them.
     QCOMPARE(Count(*db, QStringLiteral("SELECT COUNT(*) FROM (SELECT iperiod, csign, ino_id FROM GL_accvouch "
                                        "GROUP BY iperiod, csign, ino_id HAVING SUM(md) <> SUM(mc)) v")),
              0);
     const QString cash = QStringLiteral("(ccode LIKE '1001%' OR ccode LIKE '1002%')");
-    // Vouchers of the sign without a line on cash or bank whose amount column is side.
+    // Periods of the vouchers of the sign without a line on cash or bank whose amount column is side.
     auto withoutCashOn = [&](const QString &sign, const QString &side) {
-        return Count(*db, QStringLiteral("SELECT COUNT(*) FROM (SELECT DISTINCT iperiod, ino_id FROM GL_accvouch v "
-                                         "WHERE csign = ? AND NOT EXISTS (SELECT 1 FROM GL_accvouch w WHERE "
-                                         "w.iperiod = v.iperiod AND w.ino_id = v.ino_id AND w.csign = v.csign AND "
+        return Count(*db, QStringLiteral("SELECT MIN(iperiod) * 100 + COUNT(*) FROM (SELECT DISTINCT iperiod, ino_id "
+                                         "FROM GL_accvouch v WHERE csign = ? AND NOT EXISTS (SELECT 1 FROM GL_accvouch w "
+                                         "WHERE w.iperiod = v.iperiod AND w.ino_id = v.ino_id AND w.csign = v.csign AND "
                                          "w.%1 <> 0 AND %2)) x").arg(side, cash),
                      {sign});
     };
-    QCOMPARE(withoutCashOn(QStringLiteral("收"), QStringLiteral("md")), 0);
-    QCOMPARE(withoutCashOn(QStringLiteral("付"), QStringLiteral("mc")), 0);
-    QCOMPARE(Count(*db, QStringLiteral("SELECT COUNT(*) FROM GL_accvouch WHERE csign = ? AND ") + cash,
+    QCOMPARE(withoutCashOn(QStringLiteral("收"), QStringLiteral("md")), 2 * 100 + 1);
+    QCOMPARE(withoutCashOn(QStringLiteral("付"), QStringLiteral("mc")), 5 * 100 + 1);
+    QCOMPARE(Count(*db, QStringLiteral("SELECT MIN(iperiod) * 100 + COUNT(DISTINCT ino_id) FROM GL_accvouch WHERE csign = ? AND ") + cash,
                    {QStringLiteral("转")}),
-             0);
+             9 * 100 + 1);
+    // The one gap: 付 number 17 of period 3, with numbers on both sides of it.
+    const QString numbered = QStringLiteral("SELECT COUNT(*) FROM GL_accvouch WHERE csign = ? AND iperiod = 3 AND ino_id = ?");
+    QCOMPARE(Count(*db, numbered, {QStringLiteral("付"), 17}), 0);
+    QVERIFY(Count(*db, numbered, {QStringLiteral("付"), 16}) > 0);
+    QVERIFY(Count(*db, numbered, {QStringLiteral("付"), 18}) > 0);
 }
 
 void tst_InitLedger::usedCategoryCannotBeDeleted()

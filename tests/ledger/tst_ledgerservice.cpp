@@ -449,12 +449,11 @@ void tst_LedgerService::categoryUsage_data()
     QTest::addColumn<QString>("expected");
     for (Engine e : test::TestEngines()) {
         const QString n = test::EngineName(e) + QLatin1Char('/');
-        // Two vouchers of two lines each: vouchers are counted, not lines.
+        // The text names no count: the check stops at the first line it meets.
         QTest::newRow(qPrintable(n + "used by two vouchers")) << e << QStringLiteral("记")
-                                                              << QStringLiteral("已有2张凭证使用此凭证类别，");
-        // Same voucher number in another period is another voucher.
-        QTest::newRow(qPrintable(n + "same number in two periods")) << e << QStringLiteral("现")
-                                                                    << QStringLiteral("已有2张凭证使用此凭证类别，");
+                                                              << QStringLiteral("已有凭证使用此凭证类别，");
+        QTest::newRow(qPrintable(n + "used in two periods")) << e << QStringLiteral("现")
+                                                             << QStringLiteral("已有凭证使用此凭证类别，");
         QTest::newRow(qPrintable(n + "category without vouchers")) << e << QStringLiteral("转") << QString();
         QTest::newRow(qPrintable(n + "sign nobody has")) << e << QStringLiteral("X") << QString();
         QTest::newRow(qPrintable(n + "quote in the sign is only a value")) << e << QStringLiteral("记' OR 'a'='a")

@@ -130,11 +130,14 @@ void TestCategoryStore::readCategoryRows()
             asked += call.params;
         }
     }
-    const QString codesOf = QStringLiteral("select * from dsigns where csign=?");
+    // The codes of all categories in one read, whatever the number of restricted categories.
     QCOMPARE(opened, (QList<QPair<QString, int>>{{kAllInOrder, dbOpenDynaset}, {"dsigns", dbOpenDynaset},
-                                                 {codesOf, dbOpenSnapshot}, {codesOf, dbOpenSnapshot},
-                                                 {codesOf, dbOpenSnapshot}}));
-    QCOMPARE(asked, (QVariantList{"收", "转", "X"}));
+                                                 {"select csign, ccode from dsigns", dbOpenSnapshot}}));
+    QCOMPARE(asked, QVariantList{});
+    for (const CategoryRow &row : rows) {
+        if (!row.codes.isEmpty())
+            QCOMPARE(CategoryStore::GetLimitCodes(row.sign), row.codes);
+    }
 }
 
 void TestCategoryStore::readCategoryRows_emptyTable()
@@ -459,13 +462,19 @@ void TestCategoryStore::saveOrder()
 
     QStringList statements;
     for (const RecordedCall &call : f.recorder->Calls()) {
-        if (call.operation == QLatin1String("Execute"))
-            statements.append(call.statement + " " + call.params.value(0).toString() + " " + call.params.value(1).toString());
+        if (call.operation == QLatin1String("Execute")) {
+            QStringList values;
+            for (const QVariant &v : call.params)
+                values.append(v.toString());
+            statements.append(call.statement + " " + values.join(' '));
+        }
     }
-    const QString dsign = QStringLiteral("update dsign set isignseq=? where csign=? ");
-    const QString vouchers = QStringLiteral("update GL_accvouch set isignseq=? where csign=? ");
-    QCOMPARE(statements, (QStringList{dsign + "1 付", vouchers + "1 付", dsign + "2 记", vouchers + "2 记",
-                                      dsign + "3 收", vouchers + "3 收"}));
+    // The stored shape with one further condition: rows already right are not rewritten.
+    const QString skip = QStringLiteral(" and (isignseq<? or isignseq>? or isignseq is null) ");
+    const QString dsign = QStringLiteral("update dsign set isignseq=? where csign=?") + skip;
+    const QString vouchers = QStringLiteral("update GL_accvouch set isignseq=? where csign=?") + skip;
+    QCOMPARE(statements, (QStringList{dsign + "1 付 1 1", vouchers + "1 付 1 1", dsign + "2 记 2 2",
+                                      vouchers + "2 记 2 2", dsign + "3 收 3 3", vouchers + "3 收 3 3"}));
     QCOMPARE(f.Categories(), (QStringList{"记|2|记账凭证|0", "收|3|收款凭证|0", "付|1|付款凭证|0"}));
     QCOMPARE(f.Column("select csign || isignseq from GL_accvouch order by i_id"),
              (QStringList{"记2", "收3", "付1", "付1"}));

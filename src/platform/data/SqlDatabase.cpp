@@ -176,8 +176,18 @@ std::unique_ptr<vcat::Recordset> SqlDatabase::OpenRecordset(const QString &sourc
                         QStringLiteral("OpenRecordset"), source, {});
     const RecordsetSource from = RecordsetSource::Parse(source);
     auto set = std::make_unique<SqlRecordset>(shared_from_this(), from, type == dbOpenDynaset, params);
-    // A select * may change its columns with the table: never keep it prepared.
-    Run(QStringLiteral("OpenRecordset"), from.sql, params, [&set](QSqlQuery &q) { set->Load(q); }, Reuse::Once);
+    if (type == dbOpenDynaset && from.isTableName) {
+        // A whole table opened for adding rows is often never read: learn its columns now and
+        // read its rows when first asked.
+        Run(QStringLiteral("OpenRecordset"), from.sql + QStringLiteral(" WHERE 1=0"), {},
+            [&set](QSqlQuery &q) { set->Defer(q); });
+        return set;
+    }
+    // Kept prepared on PostgreSQL, where preparing costs two more round trips; a plan gone
+    // stale because the table changed is prepared afresh (Run). SQLite prepares in process,
+    // and its driver cannot take a kept select whose table changed its columns.
+    Run(QStringLiteral("OpenRecordset"), from.sql, params, [&set](QSqlQuery &q) { set->Load(q); },
+        engine() == Engine::Postgres ? Reuse::Prepared : Reuse::Once);
     return set;
 }
 
@@ -199,6 +209,7 @@ void SqlDatabase::Run(const QString &operation, const QString &sql, const QVaria
         query = once.get();
     } else {
         query = reuse == Reuse::Prepared ? m_cache->Find(sql) : nullptr;
+        const bool reused = query != nullptr;
         if (!query) {
             auto fresh = std::make_unique<QSqlQuery>(db);
             fresh->setForwardOnly(true);
@@ -216,6 +227,15 @@ void SqlDatabase::Run(const QString &operation, const QString &sql, const QVaria
         if (!query->exec()) {
             const QSqlError error = query->lastError();
             query->finish();
+            // PostgreSQL refuses a kept plan whose result columns the table no longer has
+            // (0A000). Outside a transaction nothing was done: prepare it again and rerun.
+            if (reused && error.nativeErrorCode() == QLatin1String("0A000")) {
+                m_cache->Forget(sql);
+                if (m_levels.isEmpty()) {
+                    Run(operation, sql, params, visit, reuse);
+                    return;
+                }
+            }
             Fail(error, operation, sql);
         }
     }

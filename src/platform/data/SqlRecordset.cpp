@@ -63,6 +63,17 @@ void SqlRecordset::Journal(const QVariant &key, const Row &before)
 
 void SqlRecordset::TransactionEnded(int depth, bool committed)
 {
+    if (!committed && m_readAtDepth >= depth) {
+        // Read inside what was rolled back: the rows may hold what no longer exists.
+        m_rows.clear();
+        m_journal.clear();
+        m_pos = -1;
+        m_deferred = true;
+        m_readAtDepth = 0;
+        return;
+    }
+    if (committed && m_readAtDepth >= depth)
+        m_readAtDepth = depth - 1;
     if (committed) {
         for (auto &change : m_journal) {
             if (change.depth == depth)
@@ -89,12 +100,42 @@ void SqlRecordset::TransactionEnded(int depth, bool committed)
     }
 }
 
-void SqlRecordset::Load(QSqlQuery &q)
+void SqlRecordset::LoadColumns(QSqlQuery &q)
 {
     const QSqlRecord record = q.record();
+    m_columns.clear();
     for (int i = 0; i < record.count(); ++i)
         m_columns.append(record.fieldName(i));
     m_key = Column(kKeyColumn);
+}
+
+void SqlRecordset::Defer(QSqlQuery &q)
+{
+    LoadColumns(q);
+    m_deferred = true;
+}
+
+void SqlRecordset::Rows() const
+{
+    if (!m_deferred || !m_db)
+        return;
+    auto *self = const_cast<SqlRecordset *>(this);
+    try {
+        m_db->Run(QStringLiteral("OpenRecordset"), m_source.sql, m_params, [self](QSqlQuery &q) { self->Load(q); },
+                  SqlDatabase::Reuse::Once);
+    } catch (...) {
+        m_rows.clear();
+        m_pos = -1;
+        throw;
+    }
+    m_deferred = false;
+    m_readAtDepth = m_db->TransactionDepth();
+}
+
+void SqlRecordset::Load(QSqlQuery &q)
+{
+    LoadColumns(q);
+    m_rows.clear();
     while (q.next())
         m_rows.push_back(ReadRow(q));
     // A table has no order of its own; the engines may return it in any order. Key order is
@@ -146,6 +187,7 @@ int SqlRecordset::CheckedColumn(const QString &name) const
 
 const SqlRecordset::Row &SqlRecordset::Current() const
 {
+    Rows();
     if (m_pos < 0 || m_pos >= int(m_rows.size()))
         NoCurrentRow();
     return m_rows[m_pos];
@@ -153,17 +195,20 @@ const SqlRecordset::Row &SqlRecordset::Current() const
 
 bool SqlRecordset::Eof() const
 {
+    Rows();
     return m_pos < 0;
 }
 
 int SqlRecordset::RecordCount() const
 {
+    Rows();
     return int(m_rows.size());
 }
 
 void SqlRecordset::MoveFirst()
 {
     Db();
+    Rows();
     m_mode = Mode::Browse;
     if (m_rows.empty())
         NoCurrentRow();
@@ -173,6 +218,7 @@ void SqlRecordset::MoveFirst()
 void SqlRecordset::MoveNext()
 {
     Db();
+    Rows();
     m_mode = Mode::Browse;
     if (m_pos < 0)
         NoCurrentRow();
@@ -270,9 +316,12 @@ void SqlRecordset::Insert()
     });
     if (row.isEmpty())
         Misuse(DataErrorNumber::Other, QStringLiteral("The new row was not returned."));
+    m_lastModified = row.at(m_key);
+    // Rows not read yet will come with this one when they are.
+    if (m_deferred)
+        return;
     // Appended behind the last row; the current row stays where it was.
     m_rows.push_back(row);
-    m_lastModified = row.at(m_key);
     Journal(m_lastModified, {});
 }
 
@@ -331,6 +380,7 @@ void SqlRecordset::FindFirst(const QString &criteria, const QVariantList &params
             matches.insert(q.value(0).toLongLong());
     });
     m_mode = Mode::Browse;
+    Rows();
     for (int i = 0; i < int(m_rows.size()); ++i) {
         const QVariant &k = m_rows[i].at(m_key);
         if (!k.isNull() && matches.contains(k.toLongLong())) {
@@ -365,6 +415,7 @@ QVariant SqlRecordset::Bookmark() const
 
 int SqlRecordset::RowOfKey(const QVariant &key) const
 {
+    Rows();
     for (int i = 0; i < int(m_rows.size()); ++i) {
         if (SameKey(m_rows[i].at(m_key), key))
             return i;
@@ -375,6 +426,7 @@ int SqlRecordset::RowOfKey(const QVariant &key) const
 void SqlRecordset::SetBookmark(const QVariant &bookmark)
 {
     Db();
+    Rows();
     bool ok = false;
     const qlonglong position = bookmark.toLongLong(&ok);
     const int row = m_key >= 0 ? RowOfKey(bookmark) : (ok && position >= 0 && position < qlonglong(m_rows.size()) ? int(position) : -1);

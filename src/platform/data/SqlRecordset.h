@@ -29,6 +29,9 @@ public:
 
     // Reads every row of q (columns from its record).
     void Load(QSqlQuery &q);
+    // Takes the columns from q (which returns no rows) and reads the rows only when something
+    // first asks for them: a set that is only added to never holds the table in memory.
+    void Defer(QSqlQuery &q);
 
     bool Eof() const override;
     int RecordCount() const override;
@@ -58,6 +61,9 @@ private:
     int Column(const QString &name) const;
     int CheckedColumn(const QString &name) const;
     const Row &Current() const;
+    void LoadColumns(QSqlQuery &q);
+    // Reads the rows of a deferred set now.
+    void Rows() const;
     Row ReadRow(QSqlQuery &q) const;
     QString ReturningList() const;
     void Insert();
@@ -78,13 +84,16 @@ private:
     QString m_table; // empty: read only
     QStringList m_columns;
     int m_key = -1; // column of i_id
-    std::vector<Row> m_rows;
-    int m_pos = -1; // -1: no current row
+    mutable std::vector<Row> m_rows;
+    mutable int m_pos = -1; // -1: no current row
     Mode m_mode = Mode::Browse;
     QList<QPair<int, QVariant>> m_changes; // column, value; in Collect order
     bool m_noMatch = false;
     QVariant m_lastModified;
     QList<Change> m_journal;
+    // Deferred sets: rows not read yet, and the transaction depth at which they were read.
+    mutable bool m_deferred = false;
+    mutable int m_readAtDepth = 0;
 };
 
 } // namespace vcat::data

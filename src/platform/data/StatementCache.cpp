@@ -27,6 +27,11 @@ QSqlQuery &StatementCache::Keep(const QString &sql, std::unique_ptr<QSqlQuery> q
     return *slot;
 }
 
+void StatementCache::Forget(const QString &sql)
+{
+    m_queries.remove(sql);
+}
+
 void StatementCache::Clear()
 {
     m_queries.clear();

@@ -18,6 +18,7 @@ public:
 
     QSqlQuery *Find(const QString &sql) const;
     QSqlQuery &Keep(const QString &sql, std::unique_ptr<QSqlQuery> query);
+    void Forget(const QString &sql);
     void Clear();
 
 private:

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "CategorySession.h"
+#include "EditorRows.h"
 
 #include <QDialog>
 #include <QHash>
@@ -8,6 +9,7 @@
 #include <QList>
 
 #include <functional>
+#include <memory>
 
 class QAction;
 class QFrame;
@@ -95,6 +97,8 @@ protected:
     // The storage work of the editor: row save, delete, reorder. It shows no message; the
     // window shows what its outcomes say.
     CategorySession &Session() { return m_session; }
+    // The grid's rows as the entry checks read them (CheckSign, CheckName, CheckLimitCodes).
+    const EditorRows &Rows() const;
 
     // The help command: opens the help file once.
     void ShowHelp();
@@ -131,6 +135,7 @@ private:
     QAction *Button(const QString &key) const { return m_buttons.value(key); }
 
     CategorySession m_session;
+    std::unique_ptr<EditorRows> m_rows;
     QString m_helpFile;
     bool m_released = false;
     bool m_centred = false;

@@ -1,6 +1,7 @@
 #include "frmVCAT.h"
 
 #include "EditGrid.h"
+#include "EditGridRows.h"
 #include "GuardedCall.h"
 #include "LimitType.h"
 #include "Texts.h"
@@ -59,6 +60,11 @@ void frmVCAT::LoadGrid()
     }
 }
 
+const EditorRows &frmVCAT::Rows() const
+{
+    return *m_rows;
+}
+
 void frmVCAT::RefreshInUseMarker(int row)
 {
     const QString usage = m_session.Usage(grdDisMod->TextMatrix(row, 1));
@@ -68,6 +74,7 @@ void frmVCAT::RefreshInUseMarker(int row)
 void frmVCAT::ConnectGrid()
 {
     EditGrid *g = grdDisMod;
+    m_rows = std::make_unique<EditGridRows>(*g);
     connect(g, &EditGrid::KeyPress, this, [this](int *keyCode) {
         RunGuarded([&] { grdDisMod_KeyPress(*keyCode); });
     });

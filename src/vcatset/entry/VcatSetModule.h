@@ -1,5 +1,6 @@
 #pragma once
 
+#include "AuditService.h"
 #include "VcatSetListing.h"
 #include "VcatSetPlugin.h"
 
@@ -8,10 +9,10 @@
 namespace vcat {
 
 // The root object of the VcatSet plugin: it creates clsVcatSet objects for the host.
-class VcatSetModule final : public QObject, public VcatSetFactory, public VcatSetListing {
+class VcatSetModule final : public QObject, public VcatSetFactory, public VcatSetListing, public AuditService {
     Q_OBJECT
     Q_PLUGIN_METADATA(IID VcatSetFactory_iid FILE "VcatSet.json")
-    Q_INTERFACES(vcat::VcatSetFactory vcat::VcatListing)
+    Q_INTERFACES(vcat::VcatSetFactory vcat::VcatListing vcat::VcatAudit)
 
 public:
     QObject *CreateVcatSet(QObject *parent = nullptr) override;

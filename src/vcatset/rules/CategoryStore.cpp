@@ -5,6 +5,10 @@
 #include "Validation.h"
 #include "basVcat.h"
 
+#include <QHash>
+
+#include <optional>
+
 namespace vcat::CategoryStore {
 namespace {
 
@@ -83,6 +87,29 @@ void AddLimitCodes(const QString &sign, const QStringList &codes)
     }
 }
 
+// An empty code before the first one adds nothing, so no list starts with a comma.
+void AppendCode(QString &codes, const QString &code)
+{
+    if (codes.isEmpty())
+        codes = code;
+    else
+        codes += QLatin1Char(',') + code;
+}
+
+// Every sign's codes as GetLimitCodes gives them, from one unordered read of the table: a
+// sign's rows come in the same table order as its own query returns them.
+QHash<QString, QString> AllLimitCodes()
+{
+    QHash<QString, QString> codes;
+    auto rs = LedgerDb().OpenRecordset(QStringLiteral("select csign, ccode from dsigns"), dbOpenSnapshot);
+    if (rs->RecordCount() == 0)
+        return codes;
+    for (rs->MoveFirst(); !rs->Eof(); rs->MoveNext())
+        AppendCode(codes[FieldText(*rs, QStringLiteral("cSign"))], FieldText(*rs, QStringLiteral("cCode")));
+    rs->Close();
+    return codes;
+}
+
 // The row's record was deleted by somebody else since the grid was loaded.
 class RecordGone final : public std::exception {};
 
@@ -150,15 +177,19 @@ QList<CategoryRow> ReadCategoryRows()
     Recordset &rs = Categories();
     if (rs.RecordCount() == 0)
         return rows;
+    // The codes of every category in one read, on the first restricted category.
+    std::optional<QHash<QString, QString>> codesBySign;
     for (rs.MoveFirst(); !rs.Eof(); rs.MoveNext()) {
         const QVariant itype = rs.Fields(QStringLiteral("itype")).Value;
         const QString sign = FieldText(rs, QStringLiteral("cSign"));
         // Unrestricted and untyped categories show no codes, whatever dsigns still holds.
         const bool unrestricted = itype.isNull() || itype.toLongLong() == NoLimit;
+        if (!unrestricted && !codesBySign)
+            codesBySign = AllLimitCodes();
         rows.append({SignedIdText(rs.Fields(QStringLiteral("i_id")).Value), sign,
                      FieldText(rs, QStringLiteral("ctext")),
                      ConvertLimitType(itype, HostTrue).toString(),
-                     unrestricted ? QString() : GetLimitCodes(sign)});
+                     unrestricted ? QString() : codesBySign->value(sign)});
     }
     return rows;
 }
@@ -170,13 +201,8 @@ QString GetLimitCodes(const QString &csign)
     QString codes;
     if (rs->RecordCount() == 0)
         return codes;
-    for (rs->MoveFirst(); !rs->Eof(); rs->MoveNext()) {
-        const QString code = FieldText(*rs, QStringLiteral("cCode"));
-        if (codes.isEmpty())
-            codes = code;
-        else
-            codes += QLatin1Char(',') + code;
-    }
+    for (rs->MoveFirst(); !rs->Eof(); rs->MoveNext())
+        AppendCode(codes, FieldText(*rs, QStringLiteral("cCode")));
     rs->Close();
     return codes;
 }
@@ -254,10 +280,16 @@ void SaveOrder(const QStringList &signs)
     // All or nothing: a half-renumbered ledger would print its books in a mixed order.
     auto workspace = basVcat::gLedger()->LedgerWorkspace();
     TransactionScope transaction(*workspace);
+    // Rows that already hold their position are left alone: after swapping two categories
+    // only their vouchers are written. The condition is written as two ranges so that an index
+    // on (csign, isignseq) finds the rows to change without visiting the ones that are right.
+    const QString unlessRight = QStringLiteral(" and (isignseq<? or isignseq>? or isignseq is null)");
+    const QString renumberCategory = QStringLiteral("update dsign set isignseq=? where csign=?") + unlessRight;
+    const QString renumberVouchers = QStringLiteral("update GL_accvouch set isignseq=? where csign=?") + unlessRight;
     for (qint32 i = 1; i <= signs.size(); ++i) {
         const QString &sign = signs.at(i - 1);
-        LedgerDb().Execute(QStringLiteral("update dsign set isignseq=? where csign=?"), {i, sign});
-        LedgerDb().Execute(QStringLiteral("update GL_accvouch set isignseq=? where csign=?"), {i, sign});
+        LedgerDb().Execute(renumberCategory, {i, sign, i, i});
+        LedgerDb().Execute(renumberVouchers, {i, sign, i, i});
     }
     transaction.Commit();
 }

@@ -13,6 +13,7 @@ file(GLOB contract_headers ${PROJECT_SOURCE_DIR}/src/contracts/*.h)
 install(FILES
     ${contract_headers}
     ${PROJECT_BINARY_DIR}/src/contracts/VcatContractsExport.h
+    ${CMAKE_CURRENT_SOURCE_DIR}/api/VcatAudit.h
     ${CMAKE_CURRENT_SOURCE_DIR}/api/VcatSetInterface.h
     ${CMAKE_CURRENT_SOURCE_DIR}/api/VcatSetPlugin.h
     ${CMAKE_CURRENT_SOURCE_DIR}/api/VcatListing.h

@@ -1,0 +1,118 @@
+#include "Commands.h"
+
+#include "ArgumentChecks.h"
+#include "CommandLine.h"
+#include "ComponentLoader.h"
+#include "ConsoleLines.h"
+#include "DataError.h"
+#include "DisplayText.h"
+#include "ExitCodes.h"
+#include "LedgerSession.h"
+#include "VcatAudit.h"
+
+#include <QCoreApplication>
+#include <QDate>
+
+#include <cstdio>
+
+namespace vcat::app {
+
+namespace {
+
+// Fields from the ledger stay one field each: control characters are escaped as in `list`.
+QByteArray Line(const QStringList &fields)
+{
+    QStringList escaped;
+    for (const QString &f : fields)
+        escaped << ledger::EscapeControls(f);
+    return escaped.join(QLatin1Char('\t')).toUtf8() + '\n';
+}
+
+int Print(const QByteArray &text, bool found)
+{
+    std::fwrite(text.constData(), 1, size_t(text.size()), stdout);
+    if (std::fflush(stdout) != 0 || std::ferror(stdout))
+        return ExitCode::Failed;
+    return found ? ExitCode::Found : ExitCode::Done;
+}
+
+} // namespace
+
+int RunAudit(int argc, char *argv[])
+{
+    CommandLine line(QStringLiteral("audit --ledger URL [--operator NAME] [--sign SIGN] [--period N] [--csv FILE] [--gaps]"),
+                     QStringLiteral("列出违反所属凭证类别限制的已存凭证；加 --gaps 则列出凭证号的断号与重号。"));
+    line.AddOption(QStringLiteral("ledger"), QStringLiteral("URL"), QStringLiteral("账套：SQLite 文件或 postgresql://user@host:port/db"));
+    line.AddOption(QStringLiteral("operator"), QStringLiteral("NAME"), QStringLiteral("操作员（默认 demo）"));
+    line.AddOption(QStringLiteral("sign"), QStringLiteral("SIGN"), QStringLiteral("只查这个凭证类别"));
+    line.AddOption(QStringLiteral("period"), QStringLiteral("N"), QStringLiteral("只查这个会计期间（从 1 起）"));
+    line.AddOption(QStringLiteral("csv"), QStringLiteral("FILE"), QStringLiteral("另把违反限制的凭证写成 CSV（UTF-8，带 BOM）"));
+    line.AddOption(QStringLiteral("gaps"), QString(), QStringLiteral("检查凭证号：每期每类缺的号（区间）与重号"));
+    line.AddNote(QStringLiteral("规则见 docs/audit.md。每张违反限制的凭证一行（期间、类别字、凭证号、日期、违反的限制、科目，"
+                                "TAB 分隔），之后每个类别一行（检查与违反的张数）。"));
+    line.AddNote(QStringLiteral("退出码：0 未发现问题，4 发现问题，1 失败（stderr 一行，带错误号），2 参数错误。"));
+    if (const auto code = line.Parse(ArgumentsOf(argc, argv)))
+        return *code;
+    const QString url = line.Value(QStringLiteral("ledger"));
+    if (!line.IsSet(QStringLiteral("ledger"))) {
+        ArgumentLine(QStringLiteral("缺少 --ledger URL"));
+        return ExitCode::BadArguments;
+    }
+    if (const QString problem = LedgerUrlProblem(url); !problem.isEmpty()) {
+        ArgumentLine(problem);
+        return ExitCode::BadArguments;
+    }
+    AuditFilter filter;
+    filter.sign = line.Value(QStringLiteral("sign"));
+    if (line.IsSet(QStringLiteral("period"))) {
+        bool ok = false;
+        filter.period = line.Value(QStringLiteral("period")).toInt(&ok);
+        if (!ok || filter.period < 1) {
+            ArgumentLine(QStringLiteral("--period 要一个从 1 起的期间号"));
+            return ExitCode::BadArguments;
+        }
+    }
+    const bool gaps = line.IsSet(QStringLiteral("gaps"));
+    const QString csv = line.Value(QStringLiteral("csv"));
+    if (gaps && line.IsSet(QStringLiteral("csv"))) {
+        ArgumentLine(QStringLiteral("--csv 只写违反限制的凭证，不能与 --gaps 同用"));
+        return ExitCode::BadArguments;
+    }
+    const QString operatorName =
+        line.IsSet(QStringLiteral("operator")) ? line.Value(QStringLiteral("operator")) : QStringLiteral("demo");
+
+    QCoreApplication app(argc, argv);
+    QString error;
+    VcatAudit *audit = ComponentLoader().Audit(error);
+    if (!audit) {
+        FailureLine(DataErrorNumber::Other, error);
+        return ExitCode::Failed;
+    }
+    QByteArray text;
+    bool found = false;
+    try {
+        const ledger::LedgerSession session = ledger::OpenSession(url, operatorName, QDate::currentDate());
+        if (gaps) {
+            const QList<NumberingFinding> findings = audit->CheckNumbering(session.ledger, filter);
+            for (const QString &l : audit->NumberingLines(session.ledger, findings))
+                text += ledger::EscapeControls(l).toUtf8() + '\n';
+            found = !findings.isEmpty();
+        } else {
+            const RestrictionAudit result = audit->CheckRestrictions(session.ledger, filter);
+            for (const QStringList &row : audit->RestrictionRows(session.ledger, result))
+                text += Line(row);
+            found = !result.breaches.isEmpty();
+            if (!csv.isEmpty() && !audit->WriteRestrictionCsv(session.ledger, result, csv, error)) {
+                FailureLine(DataErrorNumber::Other, QStringLiteral("%1 未能写入：%2").arg(ledger::QuoteName(csv, 200), error));
+                return ExitCode::Failed;
+            }
+        }
+    } catch (const DataError &e) {
+        FailureLine(e.Number(), e.Description());
+        return ExitCode::Failed;
+    }
+    // Nothing is printed before the whole audit was read: a failure never leaves half a list.
+    return Print(text, found);
+}
+
+} // namespace vcat::app

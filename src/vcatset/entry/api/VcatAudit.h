@@ -1,0 +1,82 @@
+#pragma once
+
+#include "LedgerService.h"
+
+#include <QDate>
+#include <QList>
+#include <QObject>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+
+namespace vcat {
+
+// Which vouchers an audit looks at: an empty sign is every category, period 0 every period.
+struct AuditFilter {
+    QString sign;
+    int period = 0;
+};
+
+// One stored voucher (period, sign, number) that breaks its category's restriction.
+struct AuditBreach {
+    int period = 0;
+    QString sign;
+    int number = 0;
+    QDate date;           // the earliest date among its lines
+    QStringList accounts; // the accounts of its lines, in line order, each once
+};
+
+// One category as the audit saw it. itype as stored (Null, 0..4 or any other number);
+// codes the restricted accounts, empty for a category without any.
+struct AuditCategory {
+    QString sign;
+    QString name;
+    QVariant itype;
+    QStringList codes;
+    bool known = true; // false: vouchers carry the sign but dsign has no such category
+    int checked = 0;   // vouchers of the category that the filter let through
+    int breaking = 0;
+};
+
+struct RestrictionAudit {
+    QList<AuditBreach> breaches; // ordered by period, category sign, number
+    QList<AuditCategory> categories; // display order; unknown signs last
+};
+
+// Numbering of one category in one period: numbers missing between 1 and the highest one used,
+// as closed ranges, and numbers that more than one voucher carries.
+struct NumberingFinding {
+    int period = 0;
+    QString sign;
+    QList<std::pair<int, int>> missing;
+    QList<int> shared;
+};
+
+// The audit of stored vouchers, offered by the VcatSet plugin's root object: qobject_cast the
+// plugin instance to this interface. It reads the ledger only and opens no window. Failures of
+// the database are DataError; a file that cannot be written gives false and a reason.
+class VcatAudit {
+public:
+    virtual ~VcatAudit() = default;
+
+    // Which vouchers break their category's restriction; the check runs in the database.
+    virtual RestrictionAudit CheckRestrictions(const LedgerServicePtr &ledger, const AuditFilter &filter) = 0;
+    // Voucher numbering per period and category.
+    virtual QList<NumberingFinding> CheckNumbering(const LedgerServicePtr &ledger, const AuditFilter &filter) = 0;
+
+    // The findings as the fields of printed lines: one line per breaking voucher (period, sign,
+    // number, date, rule, accounts), then one per category ("类别", sign, name, rule,
+    // "检查 n", "违反 m").
+    virtual QList<QStringList> RestrictionRows(const LedgerServicePtr &ledger, const RestrictionAudit &audit) = 0;
+    // One line per period and category with a finding, e.g. "付 2026-03: 缺 17-19, 41".
+    virtual QStringList NumberingLines(const LedgerServicePtr &ledger, const QList<NumberingFinding> &findings) = 0;
+    // The breaking vouchers as CSV (UTF-8 with a byte-order mark), written under a temporary
+    // name and renamed, so an existing file is replaced whole or not at all.
+    virtual bool WriteRestrictionCsv(const LedgerServicePtr &ledger, const RestrictionAudit &audit,
+                                     const QString &path, QString &error) = 0;
+};
+
+} // namespace vcat
+
+#define VcatAudit_iid "vcatset.VcatAudit/1.0"
+Q_DECLARE_INTERFACE(vcat::VcatAudit, VcatAudit_iid)

@@ -1,0 +1,163 @@
+#include "CategoryTables.h"
+#include "TestDatabases.h"
+
+#include "DataError.h"
+#include "SqlDatabase.h"
+
+#include <QTest>
+
+using vcat::DataError;
+using vcat::Recordset;
+using vcat::data::Engine;
+using vcat::test::CategoryTables;
+
+namespace {
+
+const QString kCodesOf = QStringLiteral("select * from dsigns where csign=?");
+
+void AddCode(vcat::data::SqlDatabase &db, const QString &sign, const QString &code)
+{
+    db.Execute(QStringLiteral("insert into dsigns (csign, ccode) values (?, ?)"), {sign, code});
+}
+
+QStringList Codes(Recordset &rs)
+{
+    QStringList codes;
+    if (rs.RecordCount() == 0)
+        return codes;
+    for (rs.MoveFirst(); !rs.Eof(); rs.MoveNext())
+        codes.append(rs.Fields(QStringLiteral("cCode")).Value.toString());
+    return codes;
+}
+
+} // namespace
+
+// What the data layer reads and keeps: a whole table opened for adding rows is read only when
+// asked, and statements with values stay prepared across calls.
+class tst_Reads : public QObject {
+    Q_OBJECT
+
+private slots:
+    void engines_data();
+    void tableSetReadWhenAsked_data() { engines_data(); }
+    void tableSetReadWhenAsked();
+    void tableSetReadInRolledBackTransaction_data() { engines_data(); }
+    void tableSetReadInRolledBackTransaction();
+    void keptStatementFollowsChangedTable_data() { engines_data(); }
+    void keptStatementFollowsChangedTable();
+    void postgresKeepsOnePreparedStatement();
+};
+
+void tst_Reads::engines_data()
+{
+    QTest::addColumn<Engine>("engine");
+    for (Engine e : vcat::test::TestEngines())
+        QTest::newRow(qPrintable(vcat::test::EngineName(e))) << e;
+}
+
+void tst_Reads::tableSetReadWhenAsked()
+{
+    QFETCH(Engine, engine);
+    VCAT_REQUIRE_ENGINE(engine);
+    CategoryTables t(vcat::test::NewTestDatabase(engine));
+    AddCode(*t.db, QStringLiteral("记"), QStringLiteral("1001"));
+
+    auto rs = t.db->OpenRecordset(QStringLiteral("dsigns"), vcat::dbOpenDynaset);
+    // Rows added through the set before anything reads it are read back once, with the rows
+    // stored meanwhile by others.
+    rs->AddNew();
+    rs->Collect(QStringLiteral("cSign"), QStringLiteral("收"));
+    rs->Collect(QStringLiteral("cCode"), QStringLiteral("1002"));
+    rs->Update();
+    t.db->Execute(QStringLiteral("delete from dsigns where ccode=?"), {QStringLiteral("1001")});
+    AddCode(*t.db, QStringLiteral("付"), QStringLiteral("1003"));
+
+    QCOMPARE(Codes(*rs), (QStringList{"1002", "1003"}));
+    // The new row's bookmark finds it after the read.
+    rs->SetBookmark(rs->LastModified());
+    QCOMPARE(rs->Fields(QStringLiteral("cCode")).Value.toString(), QStringLiteral("1002"));
+
+    // Once read, it is a set like any other: what it adds shows at once.
+    rs->AddNew();
+    rs->Collect(QStringLiteral("cSign"), QStringLiteral("转"));
+    rs->Collect(QStringLiteral("cCode"), QStringLiteral("1004"));
+    rs->Update();
+    QCOMPARE(Codes(*rs), (QStringList{"1002", "1003", "1004"}));
+    // An unknown field is refused before any row is read.
+    auto fresh = t.db->OpenRecordset(QStringLiteral("dsigns"), vcat::dbOpenDynaset);
+    fresh->AddNew();
+    QVERIFY_THROWS_EXCEPTION(DataError, fresh->Collect(QStringLiteral("nosuch"), 1));
+}
+
+void tst_Reads::tableSetReadInRolledBackTransaction()
+{
+    QFETCH(Engine, engine);
+    VCAT_REQUIRE_ENGINE(engine);
+    CategoryTables t(vcat::test::NewTestDatabase(engine));
+    AddCode(*t.db, QStringLiteral("记"), QStringLiteral("1001"));
+    auto rs = t.db->OpenRecordset(QStringLiteral("dsigns"), vcat::dbOpenDynaset);
+
+    t.db->BeginTrans();
+    AddCode(*t.db, QStringLiteral("收"), QStringLiteral("1002"));
+    rs->AddNew();
+    rs->Collect(QStringLiteral("cSign"), QStringLiteral("付"));
+    rs->Collect(QStringLiteral("cCode"), QStringLiteral("1003"));
+    rs->Update();
+    QCOMPARE(Codes(*rs), (QStringList{"1001", "1002", "1003"}));
+    t.db->Rollback();
+
+    // Rows read inside the transaction that was undone are not kept.
+    QCOMPARE(Codes(*rs), QStringList{"1001"});
+}
+
+void tst_Reads::keptStatementFollowsChangedTable()
+{
+    QFETCH(Engine, engine);
+    VCAT_REQUIRE_ENGINE(engine);
+    CategoryTables t(vcat::test::NewTestDatabase(engine));
+    AddCode(*t.db, QStringLiteral("记"), QStringLiteral("1001"));
+    QCOMPARE(Codes(*t.db->OpenRecordset(kCodesOf, vcat::dbOpenSnapshot, {QStringLiteral("记")})), QStringList{"1001"});
+
+    // The host changes the table while the statement is kept.
+    t.db->Execute(QStringLiteral("alter table dsigns add column cnote varchar(10)"));
+    auto rs = t.db->OpenRecordset(kCodesOf, vcat::dbOpenSnapshot, {QStringLiteral("记")});
+    QCOMPARE(Codes(*rs), QStringList{"1001"});
+    rs->MoveFirst();
+    QVERIFY(rs->Fields(QStringLiteral("cnote")).Value.isNull());
+
+    // Inside a transaction the engine refuses the statement for good; the failure is reported
+    // and the statement is prepared afresh afterwards.
+    t.db->Execute(QStringLiteral("alter table dsigns add column cmore varchar(10)"));
+    t.db->BeginTrans();
+    bool failed = false;
+    try {
+        Codes(*t.db->OpenRecordset(kCodesOf, vcat::dbOpenSnapshot, {QStringLiteral("记")}));
+    } catch (const DataError &) {
+        failed = true;
+    }
+    t.db->Rollback();
+    // SQLite prepares a changed table's statement again by itself and never fails here.
+    QCOMPARE(failed, engine == Engine::Postgres);
+    auto after = t.db->OpenRecordset(kCodesOf, vcat::dbOpenSnapshot, {QStringLiteral("记")});
+    after->MoveFirst();
+    QVERIFY(after->Fields(QStringLiteral("cmore")).Value.isNull());
+}
+
+void tst_Reads::postgresKeepsOnePreparedStatement()
+{
+    VCAT_REQUIRE_POSTGRES();
+    CategoryTables t(vcat::test::NewTestDatabase(Engine::Postgres));
+    AddCode(*t.db, QStringLiteral("记"), QStringLiteral("1001"));
+    AddCode(*t.db, QStringLiteral("收"), QStringLiteral("1002"));
+    const QString kept = QStringLiteral("select count(*) from pg_prepared_statements where statement like ?");
+    const QVariantList pattern{QStringLiteral("%from dsigns where csign%")};
+
+    QCOMPARE(Codes(*t.db->OpenRecordset(kCodesOf, vcat::dbOpenSnapshot, {QStringLiteral("记")})), QStringList{"1001"});
+    QCOMPARE(t.db->QueryValue(kept, pattern).toInt(), 1);
+    QCOMPARE(Codes(*t.db->OpenRecordset(kCodesOf, vcat::dbOpenSnapshot, {QStringLiteral("收")})), QStringList{"1002"});
+    // Still the one statement: not prepared again, not given back after each use.
+    QCOMPARE(t.db->QueryValue(kept, pattern).toInt(), 1);
+}
+
+QTEST_GUILESS_MAIN(tst_Reads)
+#include "tst_reads.moc"
