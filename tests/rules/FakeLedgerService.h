@@ -33,6 +33,7 @@ public:
     QStringList usageAsked;
     std::shared_ptr<Database> database;
     std::shared_ptr<Workspace> workspace;
+    QList<ChartEntry> chart;
 
     qint16 LanguageFactor() override
     {
@@ -54,6 +55,7 @@ public:
         usageAsked.append(sign);
         return usage.value(sign);
     }
+    QList<ChartEntry> ChartOfAccounts() override { return chart; }
     std::shared_ptr<Database> LedgerDatabase() override { return database; }
     std::shared_ptr<Workspace> LedgerWorkspace() override { return workspace; }
 
