@@ -1,5 +1,6 @@
 #include "ComponentLoader.h"
 
+#include "VcatListing.h"
 #include "VcatSetPlugin.h"
 
 #include <QCoreApplication>
@@ -25,19 +26,30 @@ QStringList Candidates()
 
 } // namespace
 
-std::unique_ptr<QObject> ComponentLoader::Create(QString &error)
+QObject *ComponentLoader::Root(const char *iid, QString &error)
 {
     QStringList problems;
     for (const QString &file : Candidates()) {
         QPluginLoader loader(file);
-        auto *factory = qobject_cast<VcatSetFactory *>(loader.instance());
-        if (factory)
-            return std::unique_ptr<QObject>(factory->CreateVcatSet());
-        problems << loader.errorString();
+        QObject *root = loader.instance();
+        if (root && root->qt_metacast(iid))
+            return root;
+        problems << (root ? QStringLiteral("%1 不提供 %2").arg(file, QLatin1String(iid)) : loader.errorString());
     }
-    error = QStringLiteral("cannot load the VcatSet plugin (set VCAT_PLUGIN_PATH): %1")
+    error = QStringLiteral("无法载入 VcatSet 插件（可用 VCAT_PLUGIN_PATH 指定）：%1")
                 .arg(problems.join(QStringLiteral("; ")));
     return nullptr;
+}
+
+std::unique_ptr<QObject> ComponentLoader::Create(QString &error)
+{
+    auto *factory = qobject_cast<VcatSetFactory *>(Root(VcatSetFactory_iid, error));
+    return factory ? std::unique_ptr<QObject>(factory->CreateVcatSet()) : nullptr;
+}
+
+VcatListing *ComponentLoader::Listing(QString &error)
+{
+    return qobject_cast<VcatListing *>(Root(VcatListing_iid, error));
 }
 
 } // namespace vcat::app

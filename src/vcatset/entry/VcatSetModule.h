@@ -1,5 +1,6 @@
 #pragma once
 
+#include "VcatSetListing.h"
 #include "VcatSetPlugin.h"
 
 #include <QObject>
@@ -7,10 +8,10 @@
 namespace vcat {
 
 // The root object of the VcatSet plugin: it creates clsVcatSet objects for the host.
-class VcatSetModule final : public QObject, public VcatSetFactory {
+class VcatSetModule final : public QObject, public VcatSetFactory, public VcatSetListing {
     Q_OBJECT
     Q_PLUGIN_METADATA(IID VcatSetFactory_iid FILE "VcatSet.json")
-    Q_INTERFACES(vcat::VcatSetFactory)
+    Q_INTERFACES(vcat::VcatSetFactory vcat::VcatListing)
 
 public:
     QObject *CreateVcatSet(QObject *parent = nullptr) override;
