@@ -1,5 +1,6 @@
 #pragma once
 
+#include "DataError.h"
 #include "LedgerService.h"
 
 #include <QHash>
@@ -34,6 +35,8 @@ public:
     std::shared_ptr<Database> database;
     std::shared_ptr<Workspace> workspace;
     QList<ChartEntry> chart;
+    // When set, every account lookup fails with this error number.
+    int lookupFailure = 0;
 
     qint16 LanguageFactor() override
     {
@@ -46,6 +49,8 @@ public:
     QString LookupAccountCode(QString &code, qint16 mode, HostBool exact) override
     {
         lookups.append({code, mode, exact});
+        if (lookupFailure != 0)
+            throw DataError(lookupFailure, QStringLiteral("数据库连接已断开"));
         if (rewrites.contains(code))
             return rewrites.value(code);
         return accounts.contains(code) ? code : QString();

@@ -49,20 +49,20 @@ protected:
     virtual void PreviewJob() {}
     virtual void ExportData() {}
     virtual void SetupPage() {}
-    virtual void AddCategory() {}
-    virtual void DeleteCategory() {}
+    virtual void AddCategory();
+    virtual void DeleteCategory();
     virtual void ShowCalculator() {}
     virtual void ShowCalendar() {}
-    virtual void cmdUp_Click() {}
-    virtual void cmdDown_Click() {}
+    virtual void cmdUp_Click();
+    virtual void cmdDown_Click();
     // Asked before the window goes; cancel keeps it open.
     virtual void Form_Unload(bool &cancel);
 
     // Grid events.
-    virtual void grdDisMod_KeyPress(int &keyCode) { Q_UNUSED(keyCode) }
+    virtual void grdDisMod_KeyPress(int &keyCode);
     virtual void grdDisMod_AfterCellEdit(QString &text, int &result, int row, int col);
     virtual void grdDisMod_BeforeRowLeave(int &cancel, int row, int &focusCol);
-    virtual void grdDisMod_NewRowCancel() {}
+    virtual void grdDisMod_NewRowCancel();
     virtual void grdDisMod_FillList(int row, int col, GridList &list);
     virtual void grdDisMod_ReferenceClick(QString &text, int row, int col);
     virtual void grdDisMod_MouseUp(int button, int shift, int x, int y);
@@ -77,6 +77,12 @@ protected:
     void keyPressEvent(QKeyEvent *event) override;
     void showEvent(QShowEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
+
+    // The row add mode applies to: the open new entry row, else the last row.
+    int NewEntryRow() const;
+    bool MayMove(int from, int to) const;
+    void MoveCurrentRow(int step);
+    bool AskAndSaveOrder();
 
     bool bAdding = false;
     bool bOrderChanged = false;
