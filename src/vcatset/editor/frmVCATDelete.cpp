@@ -72,7 +72,7 @@ void frmVCAT::DeleteCategory()
             g.SetHighLight(0);
             return;
         }
-        const QString usage = CategoryStore::IsCategoryUsed(stored.sign);
+        const QString usage = Session().Usage(stored.sign);
         if (!usage.isEmpty()) {
             MsgBox(usage + QStringLiteral("不能删除！"), MsgStyle::Information, title);
             g.SetHighLight(0);
@@ -81,11 +81,9 @@ void frmVCAT::DeleteCategory()
         if (MsgBox(ConfirmationText(stored.sign, stored.name), MsgStyle::YesNoDefaultNo,
                    QStringLiteral("删除确认"))
             == MsgAnswer::Yes) {
-            const int number = CategoryStore::DeleteCategorySign(stored.sign);
-            if (number != 0) {
-                MsgBox(number == DataErrorNumber::RelatedRecords ? QStringLiteral("凭证类别已被其他系统使用，不能删除！")
-                                                                 : kDeletedElsewhere,
-                       MsgStyle::Information, title);
+            const StoreOutcome deleted = Session().DeleteSign(stored.sign);
+            if (!deleted.done) {
+                ShowOutcome(deleted);
                 return;
             }
             if (g.Rows() == 2)

@@ -143,8 +143,9 @@ void frmVCAT::grdDisMod_BeforeRowLeave(int &cancel, int row, int &focusCol)
         cmdUp->setEnabled(true);
         cmdDown->setEnabled(true);
     };
-    const CategoryStore::SaveRowResult saved = CategoryStore::SaveCategoryRow(input, hooks);
-    if (!saved.ok) {
+    const CategorySession::SaveOutcome saved = Session().SaveRow(input, hooks);
+    ShowOutcome(saved);
+    if (!saved.done) {
         // Nothing of the row is stored: a new row stays new, without the id of a record
         // that was rolled back, and the user may still move on.
         if (isNew) {

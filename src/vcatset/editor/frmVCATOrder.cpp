@@ -66,16 +66,13 @@ bool frmVCAT::AskAndSaveOrder()
     progress.show();
     QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
     QApplication::setOverrideCursor(Qt::WaitCursor);
-    try {
-        CategoryStore::SaveOrder(signs);
-    } catch (const DataError &e) {
-        QApplication::restoreOverrideCursor();
-        progress.close();
-        MsgBox(QString::number(e.Number()) + QLatin1Char(' ') + e.Description(), MsgStyle::Information,
-               QStringLiteral("提示"));
+    const StoreOutcome saved = Session().SaveOrder(signs);
+    QApplication::restoreOverrideCursor();
+    progress.close();
+    if (!saved.done) {
+        ShowOutcome(saved);
         return false;
     }
-    QApplication::restoreOverrideCursor();
     bOrderChanged = false;
     return true;
 }
