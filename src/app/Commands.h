@@ -9,5 +9,8 @@ int RunInit(const QStringList &args);
 int RunList(const QStringList &args);
 // Builds its own QApplication (it needs a display).
 int RunOpen(int argc, char *argv[]);
+// The category listing as a PDF, .xlsx or CSV file; offscreen, no display needed.
+int RunPrint(int argc, char *argv[]);
+int RunExport(int argc, char *argv[]);
 
 } // namespace vcat::app

@@ -27,12 +27,17 @@ QStringList Candidates()
 
 std::unique_ptr<QObject> ComponentLoader::Create(QString &error)
 {
+    auto *factory = qobject_cast<VcatSetFactory *>(Instance(error));
+    return factory ? std::unique_ptr<QObject>(factory->CreateVcatSet()) : nullptr;
+}
+
+QObject *ComponentLoader::Instance(QString &error)
+{
     QStringList problems;
     for (const QString &file : Candidates()) {
         QPluginLoader loader(file);
-        auto *factory = qobject_cast<VcatSetFactory *>(loader.instance());
-        if (factory)
-            return std::unique_ptr<QObject>(factory->CreateVcatSet());
+        if (qobject_cast<VcatSetFactory *>(loader.instance()))
+            return loader.instance();
         problems << loader.errorString();
     }
     error = QStringLiteral("cannot load the VcatSet plugin (set VCAT_PLUGIN_PATH): %1")

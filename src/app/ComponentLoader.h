@@ -14,6 +14,8 @@ class ComponentLoader {
 public:
     // nullptr, with error set, when no plugin could be loaded.
     std::unique_ptr<QObject> Create(QString &error);
+    // The plugin's root object (it stays loaded), nullptr with error set when none loads.
+    QObject *Instance(QString &error);
 };
 
 } // namespace vcat::app

@@ -9,6 +9,7 @@
 
 // vcatset init ...   create a ledger
 // vcatset list ...   print the categories of a ledger
+// vcatset print ... / export ...   the category listing as a PDF, .xlsx or CSV file
 // vcatset [options]  open the voucher category setup
 int main(int argc, char *argv[])
 {
@@ -21,5 +22,9 @@ int main(int argc, char *argv[])
         QCoreApplication app(argc, argv);
         return vcat::app::RunList(app.arguments().mid(2));
     }
+    if (std::strcmp(command, "print") == 0)
+        return vcat::app::RunPrint(argc, argv);
+    if (std::strcmp(command, "export") == 0)
+        return vcat::app::RunExport(argc, argv);
     return vcat::app::RunOpen(argc, argv);
 }

@@ -21,6 +21,8 @@ namespace vcat {
 class EditGrid;
 class GridList;
 class HelpWindow;
+class PrintGrid;
+class ReportPrinter;
 
 // The category editor window. Construction runs the load; the caller shows it with exec().
 // Commands that later features fill in are protected virtual hooks.
@@ -45,10 +47,10 @@ public slots:
 
 protected:
     // Commands of the features that follow.
-    virtual void PrintJob() {}
-    virtual void PreviewJob() {}
-    virtual void ExportData() {}
-    virtual void SetupPage() {}
+    virtual void PrintJob();
+    virtual void PreviewJob();
+    virtual void ExportData();
+    virtual void SetupPage();
     virtual void AddCategory() {}
     virtual void DeleteCategory() {}
     virtual void ShowCalculator() {}
@@ -114,7 +116,8 @@ private:
     QFrame *Shape2 = nullptr;
     QLabel *lblUseMsg = nullptr;
     QFrame *Frame1 = nullptr;
-    QTableWidget *grdPrint = nullptr;
+    PrintGrid *grdPrint = nullptr;
+    ReportPrinter *ReportPrinter1 = nullptr;
     QPushButton *cmdUp = nullptr;
     QPushButton *cmdDown = nullptr;
     QLabel *Label1 = nullptr;
