@@ -1,6 +1,8 @@
 #pragma once
 
 #include <QComboBox>
+#include <QPageLayout>
+#include <QPageSize>
 #include <QPageSetupDialog>
 #include <QRadioButton>
 

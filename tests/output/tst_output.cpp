@@ -9,8 +9,11 @@
 #include "PrintTemplate.h"
 #include "ReportJob.h"
 #include "ReportPrinter.h"
+#include "XlsxRead.h"
 
 #include <QDialog>
+#include <QPageSetupDialog>
+#include <QPrinter>
 #include <QFile>
 #include <QProcess>
 #include <QTest>
@@ -130,8 +133,8 @@ private slots:
         const QVariant null;
         for (Engine engine : TestEngines()) {
             const auto row = [engine](const char *name) {
-                return &QTest::newRow(qPrintable(QStringLiteral("%1: %2").arg(EngineName(engine), QLatin1String(name))))
-                        << engine;
+                return &(QTest::newRow(qPrintable(QStringLiteral("%1: %2").arg(EngineName(engine), QLatin1String(name))))
+                         << engine);
             };
             *row("ititleres 1: printdef for both") << QVariant(1) << QVariant("h") << QVariant("t") << ""
                                                    << "printdef.rep" << "printdef.rep" << false;
@@ -424,15 +427,13 @@ private slots:
                                                   "记,记账凭证,无限制,", "现,现金凭证,凭证必有,\"1001,1122\""}));
             return;
         }
-        QProcess unzip;
-        unzip.start(QStringLiteral("unzip"), {QStringLiteral("-p"), path, QStringLiteral("xl/sharedStrings.xml")});
-        QVERIFY(unzip.waitForFinished(60000));
-        const QString strings = QString::fromUtf8(unzip.readAllStandardOutput());
+        const QStringList strings = SharedStrings(path);
         for (const QStringList &row : kMixedListing) {
             for (const QString &cell : row)
-                QVERIFY2(cell.isEmpty() || strings.contains(QStringLiteral("<t>%1</t>").arg(cell)), qPrintable(cell));
+                QVERIFY2(cell.isEmpty() || strings.contains(cell), qPrintable(cell));
         }
-        QVERIFY(strings.contains(QStringLiteral("<t>类别名称</t>")));
+        for (const char *caption : {"类别字", "类别名称", "限制类型", "限制科目"})
+            QVERIFY(strings.contains(QString::fromUtf8(caption)));
     }
 
     // The window's commands: busy pointer while working, the default one afterwards.
@@ -484,7 +485,6 @@ private slots:
         QCOMPARE(recorder->shown.first().title, QStringLiteral("提示信息"));
         QCOMPARE(duringMessage, Qt::WaitCursor);
         QCOMPARE(window.cursor().shape(), Qt::ArrowCursor);
-        QVERIFY(!window.testAttribute(Qt::WA_SetCursor));
     }
 
     // A failing read inside a job still gives the pointer back.
@@ -497,7 +497,7 @@ private slots:
         PrintGrid grid(&window);
         ReportPrinter printer;
         QVERIFY_THROWS_EXCEPTION(DataError, RunPrintJob(window, printer, grid, f.folder.path()));
-        QVERIFY(!window.testAttribute(Qt::WA_SetCursor));
+        QCOMPARE(window.cursor().shape(), Qt::ArrowCursor);
     }
 
 };

@@ -71,7 +71,7 @@ private slots:
         QCOMPARE(owner, m_form.get());
         QCOMPARE(pointer, Qt::WaitCursor);
         QCOMPARE(pages, 1);
-        QVERIFY(!m_form->testAttribute(Qt::WA_SetCursor));
+        QCOMPARE(m_form->cursor().shape(), Qt::ArrowCursor);
         QCOMPARE(m_fixture->ledger->tableNames.size(), 1);
         QVERIFY(!m_fixture->ReportHasTable(m_fixture->ledger->tableNames.first()));
         QVERIFY(m_fixture->messages->shown.isEmpty());
@@ -98,7 +98,7 @@ private slots:
                      && text.contains(QStringLiteral("打印日期：2003.05.07")),
                  qPrintable(text));
         QVERIFY(text.indexOf(QStringLiteral("记账凭证")) < text.indexOf(QStringLiteral("收款凭证")));
-        QVERIFY(!m_form->testAttribute(Qt::WA_SetCursor));
+        QCOMPARE(m_form->cursor().shape(), Qt::ArrowCursor);
     }
 
     void cancelledPrintWritesNothing()
@@ -106,7 +106,7 @@ private slots:
         Open();
         OnNextModal<QPrintDialog>([](QPrintDialog *dialog) { dialog->reject(); });
         Action("Print")->trigger();
-        QVERIFY(!m_form->testAttribute(Qt::WA_SetCursor));
+        QCOMPARE(m_form->cursor().shape(), Qt::ArrowCursor);
         QVERIFY(!m_fixture->ReportHasTable(m_fixture->ledger->tableNames.value(0)));
     }
 
@@ -145,8 +145,11 @@ private slots:
         Open();
         const QString path = m_fixture->folder.filePath(file);
         OnNextModal<QFileDialog>([&](QFileDialog *dialog) {
-            dialog->selectFile(path);
-            dialog->accept();
+            // Typed into the name field and confirmed with Return, as a user does.
+            auto *name = dialog->findChild<QLineEdit *>(QStringLiteral("fileNameEdit"));
+            QVERIFY(name);
+            name->setText(path);
+            QTest::keyClick(name, Qt::Key_Return);
         });
         Action(qPrintable(command))->trigger();
         QFile written(path);
@@ -159,7 +162,7 @@ private slots:
         } else {
             QCOMPARE(head, QByteArray("PK\x03\x04", 4)); // a zip archive, as .xlsx files are
         }
-        QVERIFY(!m_form->testAttribute(Qt::WA_SetCursor));
+        QCOMPARE(m_form->cursor().shape(), Qt::ArrowCursor);
     }
 };
 

@@ -5,6 +5,7 @@
 #include "ReportPrinter.h"
 #include "ReportRenderer.h"
 #include "ReportTemplate.h"
+#include "XlsxRead.h"
 
 #include <QDir>
 #include <QFile>
@@ -16,16 +17,10 @@
 #include <QTest>
 
 using namespace vcat;
+using vcat::test::SharedStrings;
+using vcat::test::ZipMember;
 
 namespace {
-
-QByteArray Unzipped(const QString &archive, const QString &member)
-{
-    QProcess run;
-    run.start(QStringLiteral("unzip"), {QStringLiteral("-p"), archive, member});
-    run.waitForFinished(60000);
-    return run.readAllStandardOutput();
-}
 
 QString PdfText(const QString &pdf)
 {
@@ -304,11 +299,11 @@ private slots:
                                     "R0001,名称0001,\"1001,0001\"\r\n"
                                     "R0002,\"名称 \"\"引号\"\"\",\"1001,0002\"\r\n"));
         } else {
-            const QString strings = QString::fromUtf8(Unzipped(path, QStringLiteral("xl/sharedStrings.xml")));
+            const QStringList strings = SharedStrings(path);
             for (const QString &text : {QStringLiteral("类别字"), QStringLiteral("限制科目"), QStringLiteral("名称0001"),
-                                        QStringLiteral("名称 &quot;引号&quot;"), QStringLiteral("1001,0002")})
-                QVERIFY2(strings.contains(text), qPrintable(text));
-            const QString sheet = QString::fromUtf8(Unzipped(path, QStringLiteral("xl/worksheets/sheet1.xml")));
+                                        QStringLiteral("名称 \"引号\""), QStringLiteral("1001,0002")})
+                QVERIFY2(strings.contains(text), qPrintable(text + QLatin1Char('|') + strings.join(QLatin1Char('|'))));
+            const QString sheet = QString::fromUtf8(ZipMember(path, QStringLiteral("xl/worksheets/sheet1.xml")));
             QVERIFY(sheet.contains(QStringLiteral("<dimension ref=\"A1:C3\"/>")));
             // Widths follow the sizes: the sign column narrow, the account column widest.
             static const QRegularExpression widthOf(QStringLiteral("<col min=\"(\\d)\" max=\"\\d\" width=\"([0-9.]+)\""));
