@@ -123,7 +123,7 @@ private slots:
                                     QStringLiteral("收款凭证"), QStringLiteral("付款凭证"), QStringLiteral("转账凭证"),
                                     QStringLiteral("借方必有"), QStringLiteral("1001,1002"), QStringLiteral("限制科目")})
             QVERIFY2(text.contains(part), qPrintable(part + QStringLiteral(" missing in\n") + text));
-        QVERIFY2(PdfPageSize(pdf).startsWith(QLatin1String("841.89 x 595.276")), qPrintable(PdfPageSize(pdf)));
+        QCOMPARE(PdfPageSize(pdf), QStringLiteral("842 x 595 pts (A4)")); // A4 landscape, as saved
         // The head table is gone with the job.
         const auto reports = QDir(m_dir.filePath(QStringLiteral("reports"))).entryList({QStringLiteral("*.db")});
         QCOMPARE(reports.size(), 1);
