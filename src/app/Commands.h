@@ -1,13 +1,13 @@
 #pragma once
 
-#include <QStringList>
-
 namespace vcat::app {
 
-// Each returns the process exit code; failures are one line on stderr.
-int RunInit(const QStringList &args);
-int RunList(const QStringList &args);
-// Builds its own QApplication (it needs a display).
+// Each command takes argv with its own arguments after argv[0] (the command word removed),
+// builds the application object it needs and returns the exit code (ExitCodes.h). Its lines
+// on stderr are one line each (ConsoleLines.h).
+int RunInit(int argc, char *argv[]);
+int RunList(int argc, char *argv[]);
+// Without a command word: opens the setup (it needs a display).
 int RunOpen(int argc, char *argv[]);
 // The category listing as a PDF, .xlsx or CSV file; offscreen, no display needed.
 int RunPrint(int argc, char *argv[]);

@@ -1,5 +1,7 @@
 #include "ComponentLoader.h"
 
+#include "VcatListing.h"
+#include "VcatOutput.h"
 #include "VcatSetPlugin.h"
 
 #include <QCoreApplication>
@@ -25,24 +27,35 @@ QStringList Candidates()
 
 } // namespace
 
-std::unique_ptr<QObject> ComponentLoader::Create(QString &error)
-{
-    auto *factory = qobject_cast<VcatSetFactory *>(Instance(error));
-    return factory ? std::unique_ptr<QObject>(factory->CreateVcatSet()) : nullptr;
-}
-
-QObject *ComponentLoader::Instance(QString &error)
+QObject *ComponentLoader::Root(const char *iid, QString &error)
 {
     QStringList problems;
     for (const QString &file : Candidates()) {
         QPluginLoader loader(file);
-        if (qobject_cast<VcatSetFactory *>(loader.instance()))
-            return loader.instance();
-        problems << loader.errorString();
+        QObject *root = loader.instance();
+        if (root && root->qt_metacast(iid))
+            return root;
+        problems << (root ? QStringLiteral("%1 不提供 %2").arg(file, QLatin1String(iid)) : loader.errorString());
     }
-    error = QStringLiteral("cannot load the VcatSet plugin (set VCAT_PLUGIN_PATH): %1")
+    error = QStringLiteral("无法载入 VcatSet 插件（可用 VCAT_PLUGIN_PATH 指定）：%1")
                 .arg(problems.join(QStringLiteral("; ")));
     return nullptr;
+}
+
+std::unique_ptr<QObject> ComponentLoader::Create(QString &error)
+{
+    auto *factory = qobject_cast<VcatSetFactory *>(Root(VcatSetFactory_iid, error));
+    return factory ? std::unique_ptr<QObject>(factory->CreateVcatSet()) : nullptr;
+}
+
+VcatListing *ComponentLoader::Listing(QString &error)
+{
+    return qobject_cast<VcatListing *>(Root(VcatListing_iid, error));
+}
+
+VcatOutput *ComponentLoader::Output(QString &error)
+{
+    return qobject_cast<VcatOutput *>(Root(VcatOutput_iid, error));
 }
 
 } // namespace vcat::app

@@ -1,9 +1,8 @@
 #include "DemoLedgerLocation.h"
 
-#include "DemoLedger.h"
+#include "NewLedgerFile.h"
 
 #include <QDir>
-#include <QFile>
 #include <QStandardPaths>
 
 namespace vcat::app {
@@ -13,17 +12,10 @@ QString DemoLedgerUrl()
     const QString folder = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
     QDir().mkpath(folder);
     const QString file = QDir(folder).filePath(QStringLiteral("demo-ledger.sqlite"));
-    const QString url = QStringLiteral("sqlite:") + file;
-    if (QFile::exists(file))
-        return url;
-    try {
-        ledger::CreateDemoLedger(url, ledger::DemoKind::Empty);
-    } catch (...) {
-        // A half-made file would be refused as "not a ledger" on every later start.
-        QFile::remove(file);
-        throw;
-    }
-    return url;
+    // Made under a name of its own and moved into place: a start racing this one either finds
+    // the finished file or makes its own, and nobody removes a file somebody else made.
+    ledger::CreateLedgerFile(file, ledger::DemoKind::Empty);
+    return QStringLiteral("sqlite:") + file;
 }
 
 } // namespace vcat::app

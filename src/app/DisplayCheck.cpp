@@ -10,9 +10,10 @@ bool EnvSet(const char *name) { return !qEnvironmentVariableIsEmpty(name); }
 
 } // namespace
 
-bool CanShowWindows(QString &reason)
+bool CanShowWindows(const QString &platformArgument, QString &reason)
 {
-    const QString platform = qEnvironmentVariable("QT_QPA_PLATFORM").section(QLatin1Char(':'), 0, 0);
+    const QString platform = (platformArgument.isEmpty() ? qEnvironmentVariable("QT_QPA_PLATFORM") : platformArgument)
+                                 .section(QLatin1Char(':'), 0, 0);
     // Platforms that draw without a window system.
     static const QStringList standalone{QStringLiteral("offscreen"), QStringLiteral("minimal"),
                                         QStringLiteral("vnc"), QStringLiteral("linuxfb"),
@@ -23,8 +24,8 @@ bool CanShowWindows(QString &reason)
         : platform.startsWith(QLatin1String("wayland")) ? EnvSet("WAYLAND_DISPLAY")
                                                          : EnvSet("DISPLAY") || EnvSet("WAYLAND_DISPLAY"))
         return true;
-    reason = QStringLiteral("no display: set DISPLAY (X11) or WAYLAND_DISPLAY, or run under "
-                            "xvfb-run, or set QT_QPA_PLATFORM=offscreen");
+    reason = QStringLiteral("没有可用的显示：请设置 DISPLAY（X11）或 WAYLAND_DISPLAY，"
+                            "或在 xvfb-run 下运行，或设置 QT_QPA_PLATFORM=offscreen");
     return false;
 }
 

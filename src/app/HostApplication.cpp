@@ -1,11 +1,10 @@
 #include "HostApplication.h"
 
+#include "ConsoleLines.h"
 #include "DataError.h"
 #include "MessageService.h"
 
 #include <QFont>
-
-#include <cstdio>
 
 namespace vcat::app {
 
@@ -23,8 +22,10 @@ bool HostApplication::notify(QObject *receiver, QEvent *event)
     try {
         return QApplication::notify(receiver, event);
     } catch (const DataError &e) {
+        ++m_failuresShown;
         ShowFailure(e.Number(), e.Description(), true);
     } catch (const std::exception &e) {
+        ++m_failuresShown;
         ShowFailure(DataErrorNumber::Other, QString::fromLocal8Bit(e.what()), true);
     }
     return false;
@@ -32,7 +33,7 @@ bool HostApplication::notify(QObject *receiver, QEvent *event)
 
 void ShowFailure(int number, const QString &description, bool withBox)
 {
-    std::fprintf(stderr, "vcatset: error %d: %s\n", number, description.toUtf8().constData());
+    FailureLine(number, description);
     if (withBox)
         MsgBox(QStringLiteral("错误 %1：%2").arg(number).arg(description), MsgStyle::Critical,
                QStringLiteral("错误信息"));

@@ -11,6 +11,12 @@ class HostApplication : public QApplication {
 public:
     HostApplication(int &argc, char **argv);
     bool notify(QObject *receiver, QEvent *event) override;
+
+    // Failures shown this way so far: the session that saw one ends with exit code 1.
+    int FailuresShown() const { return m_failuresShown; }
+
+private:
+    int m_failuresShown = 0;
 };
 
 // Reports a failure that reached the host: one line on stderr and, when withBox, a message box.

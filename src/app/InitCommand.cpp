@@ -1,18 +1,62 @@
 #include "Commands.h"
 
-#include "InitLedgerCommand.h"
+#include "ArgumentChecks.h"
+#include "CommandLine.h"
+#include "ConsoleLines.h"
+#include "DataError.h"
+#include "ExitCodes.h"
+#include "LedgerInit.h"
 
-#include <QTextStream>
+#include <QCoreApplication>
 
 #include <cstdio>
 
 namespace vcat::app {
 
-int RunInit(const QStringList &args)
+int RunInit(int argc, char *argv[])
 {
-    QTextStream out(stdout);
-    QTextStream err(stderr);
-    return vcat::ledger::RunInitLedger(args, out, err);
+    CommandLine line(QStringLiteral("init --ledger URL [--demo empty|populated]"),
+                     QStringLiteral("在一个新文件或一个空数据库中建立演示账套；已有内容的文件或数据库一字不改。"));
+    line.AddOption(QStringLiteral("ledger"), QStringLiteral("URL"),
+                   QStringLiteral("SQLite 文件（sqlite:PATH 或 PATH）或 postgresql://user@host:port/db"));
+    line.AddOption(QStringLiteral("demo"), QStringLiteral("KIND"),
+                   QStringLiteral("empty：没有凭证类别（默认）；populated：收付转三类和一年的凭证"));
+    line.AddNote(QStringLiteral("退出码：0 已建立，1 失败（stderr 一行，带错误号），2 参数错误或目标已有内容（未作任何改动）。"));
+    if (const auto code = line.Parse(ArgumentsOf(argc, argv)))
+        return *code;
+    if (!line.IsSet(QStringLiteral("ledger"))) {
+        ArgumentLine(QStringLiteral("缺少 --ledger URL"));
+        return ExitCode::BadArguments;
+    }
+    const QString url = line.Value(QStringLiteral("ledger"));
+    if (const QString problem = LedgerUrlProblem(url); !problem.isEmpty()) {
+        ArgumentLine(problem);
+        return ExitCode::BadArguments;
+    }
+    const QString demo = line.IsSet(QStringLiteral("demo")) ? line.Value(QStringLiteral("demo")) : QStringLiteral("empty");
+    if (demo != QLatin1String("empty") && demo != QLatin1String("populated")) {
+        ArgumentLine(QStringLiteral("--demo 只能是 empty 或 populated"));
+        return ExitCode::BadArguments;
+    }
+
+    QCoreApplication app(argc, argv);
+    try {
+        const ledger::InitResult result = ledger::InitDemoLedger(
+            url, demo == QLatin1String("populated") ? ledger::DemoKind::Populated : ledger::DemoKind::Empty);
+        if (!result.created) {
+            NoticeLine(QStringLiteral("%1 已有内容，只在新文件或空数据库中建立账套；未作任何改动").arg(result.where));
+            return ExitCode::BadArguments;
+        }
+        const QByteArray text = (QStringLiteral("已建立账套 %1\n").arg(result.where)
+                                 + result.summary.join(QLatin1Char('\n')) + QLatin1Char('\n'))
+                                    .toUtf8();
+        std::fwrite(text.constData(), 1, size_t(text.size()), stdout);
+        std::fflush(stdout);
+        return ExitCode::Done;
+    } catch (const DataError &e) {
+        FailureLine(e.Number(), e.Description());
+        return ExitCode::Failed;
+    }
 }
 
 } // namespace vcat::app

@@ -1,73 +1,69 @@
 #include "Commands.h"
 
-#include "CategoryStore.h"
+#include "ArgumentChecks.h"
+#include "CommandLine.h"
+#include "ComponentLoader.h"
+#include "ConsoleLines.h"
 #include "DataError.h"
+#include "DisplayText.h"
+#include "ExitCodes.h"
 #include "LedgerSession.h"
-#include "basVcat.h"
+#include "VcatListing.h"
 
+#include <QCoreApplication>
 #include <QDate>
-#include <QTextStream>
 
 #include <cstdio>
 
 namespace vcat::app {
-namespace {
 
-const char kUsage[] = "usage: vcatset list --ledger URL [--operator NAME]";
-
-// Exit codes.
-constexpr int kDone = 0;
-constexpr int kFailed = 1;
-constexpr int kBadArguments = 2;
-
-void Line(const QString &text) { std::fprintf(stderr, "vcatset: %s\n", text.toUtf8().constData()); }
-
-// The recordsets hold the ledger's connection: give them up before the session goes.
-struct EditorStateRelease {
-    ~EditorStateRelease() { basVcat::ReleaseEditorState(); }
-};
-
-} // namespace
-
-int RunList(const QStringList &args)
+int RunList(int argc, char *argv[])
 {
-    QString url;
-    QString operatorName = QStringLiteral("demo");
-    for (qsizetype i = 0; i < args.size(); i += 2) {
-        if (i + 1 >= args.size()) {
-            Line(QString::fromLatin1(kUsage));
-            return kBadArguments;
-        }
-        if (args.at(i) == QLatin1String("--ledger")) {
-            url = args.at(i + 1);
-        } else if (args.at(i) == QLatin1String("--operator")) {
-            operatorName = args.at(i + 1);
-        } else {
-            Line(QString::fromLatin1(kUsage));
-            return kBadArguments;
-        }
+    CommandLine line(QStringLiteral("list --ledger URL [--operator NAME]"),
+                     QStringLiteral("按编辑器表格的样子列出账套的凭证类别，每个类别一行，"
+                                    "字段（类别字、名称、限制类型、限制科目）以 TAB 分隔。"));
+    line.AddOption(QStringLiteral("ledger"), QStringLiteral("URL"), QStringLiteral("账套：SQLite 文件或 postgresql://user@host:port/db"));
+    line.AddOption(QStringLiteral("operator"), QStringLiteral("NAME"), QStringLiteral("操作员（默认 demo）"));
+    line.AddNote(QStringLiteral("账套中的控制字符转义后输出，每个类别总是一行：反斜杠写作 \\\\，TAB、换行、回车写作\n"
+                                "\\t、\\n、\\r，其他控制字符写作 \\xHH（如 ESC 为 \\x1b），行/段分隔符与双向文字控制符写作 \\uHHHH。"));
+    line.AddNote(QStringLiteral("退出码：0 完成，1 失败（stderr 一行，带错误号），2 参数错误。"));
+    if (const auto code = line.Parse(ArgumentsOf(argc, argv)))
+        return *code;
+    const QString url = line.Value(QStringLiteral("ledger"));
+    if (!line.IsSet(QStringLiteral("ledger"))) {
+        ArgumentLine(QStringLiteral("缺少 --ledger URL"));
+        return ExitCode::BadArguments;
     }
-    if (url.isEmpty()) {
-        Line(QString::fromLatin1(kUsage));
-        return kBadArguments;
+    if (const QString problem = LedgerUrlProblem(url); !problem.isEmpty()) {
+        ArgumentLine(problem);
+        return ExitCode::BadArguments;
     }
+    const QString operatorName =
+        line.IsSet(QStringLiteral("operator")) ? line.Value(QStringLiteral("operator")) : QStringLiteral("demo");
 
-    QTextStream out(stdout);
-    out.setEncoding(QStringConverter::Utf8);
+    QCoreApplication app(argc, argv);
+    QString error;
+    VcatListing *listing = ComponentLoader().Listing(error);
+    if (!listing) {
+        FailureLine(DataErrorNumber::Other, error);
+        return ExitCode::Failed;
+    }
+    QByteArray text;
     try {
         const ledger::LedgerSession session = ledger::OpenSession(url, operatorName, QDate::currentDate());
-        EditorStateRelease release;
-        basVcat::SetLedger(session.ledger);
-        // The same reads as the editor's load, so the lines show what the grid would.
-        CategoryStore::OpenCategorySets();
-        for (const CategoryRow &row : CategoryStore::ReadCategoryRows())
-            out << QStringList{row.sign, row.name, row.typeText, row.codes}.join(QLatin1Char('\t')) << '\n';
+        for (const QStringList &row : listing->ListCategories(session.ledger)) {
+            QStringList fields;
+            for (const QString &field : row)
+                fields << ledger::EscapeControls(field);
+            text += fields.join(QLatin1Char('\t')).toUtf8() + '\n';
+        }
     } catch (const DataError &e) {
-        out.flush();
-        Line(e.Description());
-        return kFailed;
+        FailureLine(e.Number(), e.Description());
+        return ExitCode::Failed;
     }
-    return kDone;
+    // Nothing is printed before the whole list was read: a failure never leaves half a list.
+    std::fwrite(text.constData(), 1, size_t(text.size()), stdout);
+    return std::fflush(stdout) == 0 && !std::ferror(stdout) ? ExitCode::Done : ExitCode::Failed;
 }
 
 } // namespace vcat::app

@@ -1,44 +1,40 @@
 #include "Commands.h"
 
 #include "AutoClose.h"
+#include "CommandLine.h"
 #include "ComponentLoader.h"
+#include "ConsoleLines.h"
 #include "DataError.h"
 #include "DemoLedgerLocation.h"
 #include "DisplayCheck.h"
+#include "ExitCodes.h"
 #include "HostApplication.h"
 #include "LedgerSession.h"
+#include "MessageService.h"
 #include "OpenOptions.h"
+#include "QtOptions.h"
 #include "ServiceRegistration.h"
 #include "VcatSetInterface.h"
-
-#include <cstdio>
 
 namespace vcat::app {
 namespace {
 
-const char kUsage[] = "usage: vcatset [--ledger URL] [--operator NAME] [--entry refdirect|showform] "
-                      "[--date YYYY-MM-DD]";
-const char kHelp[] =
-    "Opens the voucher category setup through the VcatSet plugin.\n"
-    "  --ledger URL   sqlite:PATH, PATH or postgresql://user@host:port/db; default: the demo\n"
-    "                 ledger in the user's data folder, created empty on first start\n"
-    "  --operator     the signed-in operator (default demo)\n"
-    "  --entry        refdirect: rights check and function lock (default); showform: neither\n"
-    "  --date         the operating date (default today)\n"
-    "vcatset init --ledger URL [--demo empty|populated]   writes a demo ledger\n"
-    "vcatset list ...                                     prints a ledger's categories\n"
-    "Exit codes: 0 done, 1 failed, 2 bad arguments, 3 refused (right or lock).\n"
-    "Environment: VCAT_PLUGIN_PATH (the plugin file or its folder); VCAT_AUTOCLOSE_MS=N for\n"
-    "scripts and tests: every N ms the open modal window is printed as 'autoclose: <class>\n"
-    "[<title>] <text>' and closed as by Esc.\n";
+const QString kFunction = QStringLiteral("AS026");
 
-// Exit codes.
-constexpr int kDone = 0;
-constexpr int kFailed = 1;
-constexpr int kBadArguments = 2;
-constexpr int kRefused = 3; // the component refused the operator (right or lock)
-
-void Line(const QString &text) { std::fprintf(stderr, "vcatset: %s\n", text.toUtf8().constData()); }
+// ShowForm takes no rights check of its own; the host knows the operator, so it asks first
+// and refuses as RefDirect does. False when refused (the message was shown).
+bool MayShowForm(const ledger::LedgerSession &session)
+{
+    QString function = kFunction;
+    if (session.login->TaskAccess(function, 1, 0) == HostTrue)
+        return true;
+    if (session.login->CheckFailure())
+        return false;
+    QString name = session.ledger->FunctionName(function);
+    MsgBox(QStringLiteral("您没有执行[%1]功能的权限！").arg(name), MsgStyle::Critical, QStringLiteral("网络信息"));
+    session.login->NotifyRefused();
+    return false;
+}
 
 // Calls the component the chosen way; failures inside go to the caller.
 void CallComponent(QObject &object, const OpenOptions &options, const QString &url,
@@ -52,6 +48,8 @@ void CallComponent(QObject &object, const OpenOptions &options, const QString &u
         component->RefDirect();
         return;
     }
+    if (!MayShowForm(session))
+        return;
     std::shared_ptr<Database> settings = session.settings;
     QString dataName = url;
     QString ztNum = session.ledger->ZtNum();
@@ -61,7 +59,7 @@ void CallComponent(QObject &object, const OpenOptions &options, const QString &u
     component->ShowForm(settings, dataName, ztNum, year, operatorName, operateDate);
 }
 
-int Open(const OpenOptions &options)
+int Open(HostApplication &app, const OpenOptions &options)
 {
     QString url = options.ledgerUrl;
     ledger::LedgerSession session;
@@ -70,64 +68,63 @@ int Open(const OpenOptions &options)
             url = DemoLedgerUrl();
         session = ledger::OpenSession(url, options.operatorName, options.operateDate);
     } catch (const DataError &e) {
-        Line(e.Description());
-        return kFailed;
+        FailureLine(e.Number(), e.Description());
+        return ExitCode::Failed;
     }
 
     ledger::RegisterLedgerServices();
     QString error;
     std::unique_ptr<QObject> component = ComponentLoader().Create(error);
     if (!component) {
-        Line(error);
-        return kFailed;
+        FailureLine(DataErrorNumber::Other, error);
+        return ExitCode::Failed;
     }
     AutoClose autoClose;
     try {
         CallComponent(*component, options, url, session);
     } catch (const DataError &e) {
         ShowFailure(e.Number(), e.Description(), true);
-        return kFailed;
+        return ExitCode::Failed;
     } catch (const std::exception &e) {
         ShowFailure(DataErrorNumber::Other, QString::fromLocal8Bit(e.what()), true);
-        return kFailed;
+        return ExitCode::Failed;
     }
-    return session.login->RefusalsShown() > 0 ? kRefused : kDone;
+    // A check that could not be made is a failure, not a refusal.
+    if (const auto failure = session.login->CheckFailure()) {
+        FailureLine(failure->number, failure->description);
+        return ExitCode::Failed;
+    }
+    if (app.FailuresShown() > 0)
+        return ExitCode::Failed;
+    return session.login->RefusalsShown() > 0 ? ExitCode::Refused : ExitCode::Done;
 }
 
 } // namespace
 
 int RunOpen(int argc, char *argv[])
 {
-    QStringList args;
-    for (int i = 1; i < argc; ++i)
-        args << QString::fromLocal8Bit(argv[i]);
+    const SplitArguments split = SplitQtOptions(ArgumentsOf(argc, argv));
+    int exitCode = ExitCode::Done;
+    const auto options = OpenOptions::Parse(split.own, exitCode);
+    if (!options)
+        return exitCode;
     QString error;
-    const auto options = OpenOptions::Parse(args, error);
-    if (!options) {
-        Line(error);
-        std::fprintf(stderr, "%s\n", kUsage);
-        return kBadArguments;
-    }
-    if (options->help) {
-        std::printf("%s\n%s", kUsage, kHelp);
-        return kDone;
-    }
-    if (!CanShowWindows(error)) {
-        Line(error);
-        return kFailed;
+    if (!CanShowWindows(split.platform, error)) {
+        NoticeLine(error);
+        return ExitCode::Failed;
     }
 
     HostApplication app(argc, argv);
     try {
-        return Open(*options);
+        return Open(app, *options);
     } catch (const DataError &e) {
         ShowFailure(e.Number(), e.Description(), false);
     } catch (const std::exception &e) {
         ShowFailure(DataErrorNumber::Other, QString::fromLocal8Bit(e.what()), false);
     } catch (...) {
-        Line(QStringLiteral("unexpected failure"));
+        ShowFailure(DataErrorNumber::Other, QStringLiteral("意外的失败"), false);
     }
-    return kFailed;
+    return ExitCode::Failed;
 }
 
 } // namespace vcat::app

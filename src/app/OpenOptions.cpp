@@ -1,51 +1,80 @@
 #include "OpenOptions.h"
 
+#include "ArgumentChecks.h"
+#include "CommandLine.h"
+#include "CommandTable.h"
+#include "ConsoleLines.h"
+#include "DisplayText.h"
+#include "ExitCodes.h"
+
 namespace vcat::app {
 
-std::optional<OpenOptions> OpenOptions::Parse(const QStringList &args, QString &error)
+namespace {
+
+QString OtherCommands()
 {
+    QString text = QStringLiteral("其他命令：");
+    for (const Command &command : CommandTable())
+        text += QStringLiteral("\n  vcatset ") + QString::fromUtf8(command.synopsis);
+    return text + QStringLiteral("\n  每个命令的选项见 vcatset 命令 --help。");
+}
+
+} // namespace
+
+std::optional<OpenOptions> OpenOptions::Parse(const QStringList &args, int &exitCode)
+{
+    CommandLine line(QStringLiteral("[--ledger URL] [--operator NAME] [--entry refdirect|showform] [--date YYYY-MM-DD]"),
+                     QStringLiteral("通过 VcatSet 插件打开凭证类别设置。"));
+    line.AddOption(QStringLiteral("ledger"), QStringLiteral("URL"),
+                   QStringLiteral("SQLite 文件（sqlite:PATH 或 PATH）或 postgresql://user@host:port/db；\n"
+                                  "                       默认为用户数据目录中的演示账套，首次启动时新建（空）"));
+    line.AddOption(QStringLiteral("operator"), QStringLiteral("NAME"), QStringLiteral("登录的操作员（默认 demo）"));
+    line.AddOption(QStringLiteral("entry"), QStringLiteral("WAY"),
+                   QStringLiteral("refdirect：检查权限并加功能锁（默认）；showform：先检查权限，不加锁"));
+    line.AddOption(QStringLiteral("date"), QStringLiteral("YYYY-MM-DD"), QStringLiteral("操作日期（默认今天）"));
+    line.AddNote(QStringLiteral("Qt 自身的选项（如 -platform offscreen、-style fusion、-reverse）照常有效。"));
+    line.AddNote(OtherCommands());
+    line.AddNote(QStringLiteral("退出码：0 完成，1 失败（stderr 一行，带错误号，窗口中显示过的失败也算），\n"
+                                "2 参数错误，3 被拒绝（没有权限或功能被锁定）。"));
+    line.AddNote(QStringLiteral("环境变量：VCAT_PLUGIN_PATH 指定插件文件或其目录；VCAT_AUTOCLOSE_MS=N 供脚本和测试用：\n"
+                                "每 N 毫秒把当前模态窗口打印为一行 'autoclose: <类名> [<标题>] <正文>' 并像按 Esc 一样关闭。\n"
+                                "PostgreSQL 的密码只从 VCAT_PG_PASSWORD 或 VCAT_PG_PASSFILE 指定的文件读取，从不写在地址里。"));
+    if (const auto code = line.Parse(args)) {
+        exitCode = *code;
+        return std::nullopt;
+    }
+    exitCode = ExitCode::BadArguments;
     OpenOptions options;
-    for (int i = 0; i < args.size(); ++i) {
-        const QString &name = args.at(i);
-        if (name == QLatin1String("--help") || name == QLatin1String("-h")) {
-            options.help = true;
-            continue;
-        }
-        // Qt's own options (-platform, -style, ...) are left to QApplication.
-        if (!name.startsWith(QLatin1String("--"))) {
-            if (name.startsWith(QLatin1Char('-')) && i + 1 < args.size())
-                ++i;
-            continue;
-        }
-        if (i + 1 >= args.size()) {
-            error = QStringLiteral("%1 needs a value").arg(name);
-            return std::nullopt;
-        }
-        const QString value = args.at(++i);
-        if (name == QLatin1String("--ledger")) {
-            options.ledgerUrl = value;
-        } else if (name == QLatin1String("--operator")) {
-            options.operatorName = value;
-        } else if (name == QLatin1String("--entry")) {
-            if (value == QLatin1String("refdirect"))
-                options.entry = EntryWay::RefDirect;
-            else if (value == QLatin1String("showform"))
-                options.entry = EntryWay::ShowForm;
-            else {
-                error = QStringLiteral("--entry is refdirect or showform, not %1").arg(value);
-                return std::nullopt;
-            }
-        } else if (name == QLatin1String("--date")) {
-            options.operateDate = QDate::fromString(value, Qt::ISODate);
-            if (!options.operateDate.isValid()) {
-                error = QStringLiteral("--date wants YYYY-MM-DD, not %1").arg(value);
-                return std::nullopt;
-            }
-        } else {
-            error = QStringLiteral("unknown option %1").arg(name);
+    if (line.IsSet(QStringLiteral("ledger"))) {
+        options.ledgerUrl = line.Value(QStringLiteral("ledger"));
+        if (const QString problem = LedgerUrlProblem(options.ledgerUrl); !problem.isEmpty()) {
+            ArgumentLine(problem);
             return std::nullopt;
         }
     }
+    if (line.IsSet(QStringLiteral("operator")))
+        options.operatorName = line.Value(QStringLiteral("operator"));
+    if (line.IsSet(QStringLiteral("entry"))) {
+        const QString way = line.Value(QStringLiteral("entry"));
+        if (way == QLatin1String("refdirect"))
+            options.entry = EntryWay::RefDirect;
+        else if (way == QLatin1String("showform"))
+            options.entry = EntryWay::ShowForm;
+        else {
+            ArgumentLine(QStringLiteral("--entry 只能是 refdirect 或 showform，而不是 %1").arg(ledger::QuoteName(way)));
+            return std::nullopt;
+        }
+    }
+    if (line.IsSet(QStringLiteral("date"))) {
+        const QString text = line.Value(QStringLiteral("date"));
+        const auto date = ParseDateArgument(text);
+        if (!date) {
+            ArgumentLine(QStringLiteral("--date 要一个真实的日期 YYYY-MM-DD，而不是 %1").arg(ledger::QuoteName(text)));
+            return std::nullopt;
+        }
+        options.operateDate = *date;
+    }
+    exitCode = ExitCode::Done;
     return options;
 }
 

@@ -16,10 +16,10 @@ struct OpenOptions {
     QString operatorName = QStringLiteral("demo");
     EntryWay entry = EntryWay::RefDirect;
     QDate operateDate = QDate::currentDate();
-    bool help = false;
 
-    // Parses the arguments after the program name; nullopt with error set when they are wrong.
-    static std::optional<OpenOptions> Parse(const QStringList &args, QString &error);
+    // Parses our own arguments (Qt's taken out already). nullopt: end with exitCode, the help
+    // or the one line about the wrong argument having been printed.
+    static std::optional<OpenOptions> Parse(const QStringList &args, int &exitCode);
 };
 
 } // namespace vcat::app

@@ -1,30 +1,23 @@
+#include "CommandTable.h"
 #include "Commands.h"
 
-#include <QApplication>
-#include <QCoreApplication>
-#include <QStringList>
-
-#include <cstdio>
 #include <cstring>
+#include <vector>
 
-// vcatset init ...   create a ledger
-// vcatset list ...   print the categories of a ledger
-// vcatset print ... / export ...   the category listing as a PDF, .xlsx or CSV file
-// vcatset [options]  open the voucher category setup
+// vcatset COMMAND ...  one of the command table
+// vcatset [options]    open the voucher category setup
 int main(int argc, char *argv[])
 {
-    const char *command = argc > 1 ? argv[1] : "";
-    if (std::strcmp(command, "init") == 0) {
-        QCoreApplication app(argc, argv);
-        return vcat::app::RunInit(app.arguments().mid(2));
+    if (argc > 1) {
+        for (const vcat::app::Command &command : vcat::app::CommandTable()) {
+            if (std::strcmp(argv[1], command.name) != 0)
+                continue;
+            // The command sees its own arguments after the program name.
+            std::vector<char *> args{argv[0]};
+            args.insert(args.end(), argv + 2, argv + argc);
+            args.push_back(nullptr);
+            return command.run(argc - 1, args.data());
+        }
     }
-    if (std::strcmp(command, "list") == 0) {
-        QCoreApplication app(argc, argv);
-        return vcat::app::RunList(app.arguments().mid(2));
-    }
-    if (std::strcmp(command, "print") == 0)
-        return vcat::app::RunPrint(argc, argv);
-    if (std::strcmp(command, "export") == 0)
-        return vcat::app::RunExport(argc, argv);
     return vcat::app::RunOpen(argc, argv);
 }

@@ -1,5 +1,6 @@
 #include "LedgerSession.h"
 
+#include "DisplayText.h"
 #include "LedgerSchema.h"
 #include "SettingsQueries.h"
 
@@ -35,7 +36,7 @@ LedgerSession OpenSession(const QString &url, const QString &operatorName, const
     if (!IsSettingsDatabase(settings))
         NotALedger(settings);
     if (!OperatorExists(settings, operatorName))
-        throw DataError(DataErrorNumber::Other, QStringLiteral("操作员[%1]不存在").arg(operatorName));
+        throw DataError(DataErrorNumber::Other, QStringLiteral("操作员[%1]不存在").arg(QuoteName(operatorName)));
     QString zt = ztNum;
     if (zt.isEmpty())
         zt = settings.QueryValue(QStringLiteral("SELECT MIN(cZtNum) FROM sys_accountset")).toString();

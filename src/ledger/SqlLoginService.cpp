@@ -1,5 +1,6 @@
 #include "SqlLoginService.h"
 
+#include "DisplayText.h"
 #include "SettingsQueries.h"
 #include "TaskLockTable.h"
 
@@ -26,6 +27,7 @@ HostBool SqlLoginService::TaskAccess(QString &functionCode, qint16 mode, qint16)
 {
     if (!IsInitialised())
         return Refuse(QStringLiteral("登录服务未初始化: 没有操作员登录。"));
+    m_checkFailure.reset();
     try {
         switch (mode) {
         case 1:
@@ -38,6 +40,7 @@ HostBool SqlLoginService::TaskAccess(QString &functionCode, qint16 mode, qint16)
             return Refuse(QStringLiteral("不支持的访问方式: %1").arg(mode));
         }
     } catch (const DataError &e) {
+        m_checkFailure = Failure{e.Number(), e.Description()};
         return Refuse(QStringLiteral("无法检查[%1]功能: %2 %3").arg(functionCode).arg(e.Number()).arg(e.Description()));
     }
 }
@@ -47,7 +50,7 @@ bool SqlLoginService::HasRight(const QString &functionCode)
     if (OperatorHasRight(*m_settings, m_operator, functionCode))
         return true;
     Refuse(QStringLiteral("操作员[%1]没有[%2]功能的权限。")
-               .arg(m_operator, FunctionDisplayName(*m_settings, functionCode)));
+               .arg(QuoteName(m_operator), FunctionDisplayName(*m_settings, functionCode)));
     return false;
 }
 
@@ -62,7 +65,7 @@ bool SqlLoginService::TakeLock(const QString &functionCode)
         // The holder may not have written its row yet: then say so without a name.
         Refuse(holder.isEmpty()
                    ? QStringLiteral("[%1]功能正在被其他操作员使用，请稍后再试。").arg(name)
-                   : QStringLiteral("操作员[%1]正在使用[%2]功能，请稍后再试。").arg(holder, name));
+                   : QStringLiteral("操作员[%1]正在使用[%2]功能，请稍后再试。").arg(QuoteName(holder), name));
         return false;
     }
     // Any row there now is stale (its writer no longer holds the lock): ours replaces it.

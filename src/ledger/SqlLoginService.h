@@ -8,6 +8,7 @@
 
 #include <map>
 #include <memory>
+#include <optional>
 
 namespace vcat::ledger {
 
@@ -31,6 +32,14 @@ public:
     void NotifyRefused() override { ++m_refusalsShown; }
 
     int RefusalsShown() const { return m_refusalsShown; }
+
+    // A check that failed (the database could not answer) rather than said no: the host ends
+    // on it as a failure. Cleared by the next check that gets an answer.
+    struct Failure {
+        int number;
+        QString description;
+    };
+    std::optional<Failure> CheckFailure() const { return m_checkFailure; }
     bool HoldsLock(const QString &functionCode) const { return m_locks.count(functionCode) > 0; }
 
 private:
@@ -44,6 +53,7 @@ private:
     QString m_ztNum;
     QString m_lastMessage;
     int m_refusalsShown = 0;
+    std::optional<Failure> m_checkFailure;
     std::map<QString, std::unique_ptr<LedgerFunctionLock>> m_locks;
 };
 

@@ -1,9 +1,14 @@
 #include "HostRun.h"
 #include "LedgerSession.h"
+#include "SqlDatabase.h"
 
 #include <QFile>
 #include <QTemporaryDir>
 #include <QUrl>
+#include <QCryptographicHash>
+#include <QProcess>
+
+#include <sys/stat.h>
 #include <QtTest>
 
 using vcat::test::HostRun;
@@ -23,9 +28,21 @@ private slots:
     void badLedgerIsOneLine();
     void firstRunMakesAnEmptyDemoLedger();
     void noDisplayIsOneLine();
+    void badArgumentsAreOneLine_data();
+    void badArgumentsAreOneLine();
+    void helpSpeaksChinese_data();
+    void helpSpeaksChinese();
+    void qtOptionsStillWork_data();
+    void qtOptionsStillWork();
+    void initLeavesWhatIsThereAlone();
+    void parallelInitsKeepOneLedger();
+    void listKeepsOneLinePerCategory_data();
+    void listKeepsOneLinePerCategory();
+    void operatorNamesAreQuotedAndCut();
 
 private:
     QString Ledger(const QString &engine, const QString &kind);
+    QString FreshLedger(const QString &engine, const QString &name);
     void AddEngineRows(const char *name, const std::function<void(QTestData &)> &row);
 
     QTemporaryDir m_dir;
@@ -77,6 +94,22 @@ QString AppTest::Ledger(const QString &engine, const QString &kind)
         qWarning() << init.err;
     m_ledgers.insert(key, init.exitCode == 0 ? url : QString());
     return m_ledgers.value(key);
+}
+
+// A new empty demo ledger of its own, for a case that changes what it holds.
+QString AppTest::FreshLedger(const QString &engine, const QString &name)
+{
+    QString url;
+    if (engine == QLatin1String("sqlite")) {
+        url = QStringLiteral("sqlite:") + m_dir.filePath(name + QStringLiteral(".sqlite"));
+    } else {
+        QUrl pg(m_pgUrl);
+        pg.setPath(QStringLiteral("/vcat_app_%1_%2").arg(QCoreApplication::applicationPid()).arg(name));
+        url = pg.toString();
+    }
+    const HostRun init = HostRun::Start({QStringLiteral("init"), QStringLiteral("--ledger"), url},
+                                        HostRun::Environment(m_dir.path()));
+    return init.exitCode == 0 ? url : QString();
 }
 
 void AppTest::AddEngineRows(const char *name, const std::function<void(QTestData &)> &row)
@@ -139,15 +172,21 @@ void AppTest::refusesBeforeAnyWindow_data()
           << 3 << QStringLiteral("^autoclose: QMessageBox \\[网络信息\\] 您没有执行\\[.+\\]功能的权限！$")
           << QString();
     });
-    AddEngineRows("unknown operator: one line, exit 1", [](QTestData &r) {
+    AddEngineRows("unknown operator: one line with the error number, exit 1", [](QTestData &r) {
         r << QStringList{QStringLiteral("--ledger"), QStringLiteral("%1"), QStringLiteral("--operator"),
                          QStringLiteral("nobody")}
-          << 1 << QString() << QStringLiteral("^vcatset: .*nobody");
+          << 1 << QString() << QStringLiteral("^vcatset: 错误 [0-9]{4}：.*nobody");
     });
-    AddEngineRows("bad entry way: usage, exit 2", [](QTestData &r) {
+    AddEngineRows("showform, guest has no right: the rights message, exit 3", [](QTestData &r) {
+        r << QStringList{QStringLiteral("--ledger"), QStringLiteral("%1"), QStringLiteral("--operator"),
+                         QStringLiteral("guest"), QStringLiteral("--entry"), QStringLiteral("showform")}
+          << 3 << QStringLiteral("^autoclose: QMessageBox \\[网络信息\\] 您没有执行\\[凭证类别\\]功能的权限！$")
+          << QString();
+    });
+    AddEngineRows("bad entry way: one line, exit 2", [](QTestData &r) {
         r << QStringList{QStringLiteral("--ledger"), QStringLiteral("%1"), QStringLiteral("--entry"),
                          QStringLiteral("other")}
-          << 2 << QString() << QStringLiteral("^vcatset: --entry");
+          << 2 << QString() << QStringLiteral("^vcatset: 参数错误：--entry");
     });
 }
 
@@ -256,6 +295,8 @@ void AppTest::badLedgerIsOneLine()
 
     QCOMPARE(run.exitCode, 1);
     QCOMPARE(run.err.size(), 1);
+    QVERIFY2(run.err.first().contains(QRegularExpression(QStringLiteral("^vcatset: 错误 [0-9]{4}："))),
+             qPrintable(run.err.first()));
     QVERIFY(run.Windows().isEmpty());
     if (engine == QLatin1String("sqlite") && content.isNull())
         QVERIFY(!QFile::exists(m_dir.filePath(where)));
@@ -292,10 +333,222 @@ void AppTest::noDisplayIsOneLine()
 
     QCOMPARE(run.exitCode, 1);
     QCOMPARE(run.err.size(), 1);
-    QVERIFY(run.err.first().startsWith(QStringLiteral("vcatset: no display")));
+    QVERIFY2(run.err.first().startsWith(QStringLiteral("vcatset: 没有可用的显示")), qPrintable(run.err.first()));
     QVERIFY(run.Windows().isEmpty());
     // Nothing was written: not even the demo ledger.
     QVERIFY(QDir(home.path()).isEmpty());
+}
+
+void AppTest::badArgumentsAreOneLine_data()
+{
+    QTest::addColumn<QStringList>("args"); // %d stands for a folder of the case's own
+
+    QTest::newRow("open: single-dash long option is refused, not swallowed")
+        << QStringList{"-ledger", "%d/x.sqlite"};
+    QTest::newRow("open: single-dash word of no option") << QStringList{"-xyz"};
+    QTest::newRow("open: extra positional argument") << QStringList{"stray"};
+    QTest::newRow("open: unknown option") << QStringList{"--sorted"};
+    QTest::newRow("open: option without its value") << QStringList{"--ledger"};
+    QTest::newRow("open: option given twice") << QStringList{"--operator", "demo", "--operator", "guest"};
+    QTest::newRow("open: date with text after it") << QStringList{"--date", "2026-01-01x"};
+    QTest::newRow("open: date with a time") << QStringList{"--date", "2026-01-01T10:00"};
+    QTest::newRow("open: date not in the calendar") << QStringList{"--date", "2026-02-30"};
+    QTest::newRow("open: date without leading zeros") << QStringList{"--date", "2026-1-5"};
+    QTest::newRow("open: a device as the ledger") << QStringList{"--ledger", "/dev/null"};
+    QTest::newRow("init: in-memory database") << QStringList{"init", "--ledger", ":memory:"};
+    QTest::newRow("init: in-memory database, sqlite: form") << QStringList{"init", "--ledger", "sqlite::memory:"};
+    QTest::newRow("init: a device as the ledger") << QStringList{"init", "--ledger", "/dev/zero"};
+    QTest::newRow("init: a FIFO as the ledger") << QStringList{"init", "--ledger", "%d/fifo"};
+    QTest::newRow("init: a folder as the ledger") << QStringList{"init", "--ledger", "%d"};
+    QTest::newRow("init: no ledger") << QStringList{"init", "--demo", "empty"};
+    QTest::newRow("init: unknown demo kind") << QStringList{"init", "--ledger", "%d/x.sqlite", "--demo", "full"};
+    QTest::newRow("init: extra positional argument") << QStringList{"init", "--ledger", "%d/x.sqlite", "more"};
+    QTest::newRow("init: single-dash long option") << QStringList{"init", "-ledger", "%d/x.sqlite"};
+    QTest::newRow("list: single-dash long option") << QStringList{"list", "-ledger", "%d/x.sqlite"};
+    QTest::newRow("list: no ledger") << QStringList{"list"};
+}
+
+void AppTest::badArgumentsAreOneLine()
+{
+    QFETCH(QStringList, args);
+    QTemporaryDir home;
+    QTemporaryDir work;
+    QVERIFY(::mkfifo(QFile::encodeName(work.filePath(QStringLiteral("fifo"))).constData(), 0600) == 0);
+    args.replaceInStrings(QStringLiteral("%d"), work.path());
+
+    const HostRun run = HostRun::Start(args, HostRun::Environment(home.path()));
+
+    QCOMPARE(run.exitCode, 2);
+    QCOMPARE(run.err.size(), 1);
+    QVERIFY2(run.err.first().startsWith(QStringLiteral("vcatset: 参数错误：")), qPrintable(run.err.first()));
+    QVERIFY(run.Windows().isEmpty());
+    // Nothing was opened or made: no demo ledger, no ledger file.
+    QVERIFY(QDir(home.path()).isEmpty(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden));
+    QCOMPARE(QDir(work.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System),
+             QStringList{QStringLiteral("fifo")});
+}
+
+void AppTest::helpSpeaksChinese_data()
+{
+    QTest::addColumn<QStringList>("args");
+    QTest::addColumn<QStringList>("mentions");
+
+    QTest::newRow("open: options, other commands, exit codes")
+        << QStringList{"--help"} << QStringList{"--ledger URL", "vcatset init", "vcatset list", "3 被拒绝", "-platform"};
+    QTest::newRow("open: -h") << QStringList{"-h"} << QStringList{"--entry WAY"};
+    QTest::newRow("init") << QStringList{"init", "--help"} << QStringList{"--demo KIND", "2 参数错误或目标已有内容"};
+    QTest::newRow("list: how control characters are written")
+        << QStringList{"list", "--help"} << QStringList{"\\t", "\\n", "\\xHH", "\\x1b", "\\\\"};
+}
+
+void AppTest::helpSpeaksChinese()
+{
+    QFETCH(QStringList, args);
+    QFETCH(QStringList, mentions);
+    QProcessEnvironment env = HostRun::Environment(m_dir.path());
+    env.remove(QStringLiteral("QT_QPA_PLATFORM")); // help needs no display
+
+    const HostRun run = HostRun::Start(args, env);
+
+    QCOMPARE(run.exitCode, 0);
+    QCOMPARE(run.err, QStringList());
+    QVERIFY(!run.out.isEmpty());
+    QVERIFY2(run.out.first().startsWith(QStringLiteral("用法：vcatset")), qPrintable(run.out.first()));
+    const QString text = run.out.join(QLatin1Char('\n'));
+    for (const QString &m : mentions)
+        QVERIFY2(text.contains(m), qPrintable(m));
+    // No line of the help is English only.
+    for (const QString &line : run.out) {
+        if (line.contains(QRegularExpression(QStringLiteral("[A-Za-z]{4,} [a-z]{3,} [a-z]{3,}"))))
+            QVERIFY2(line.contains(QRegularExpression(QStringLiteral("\\p{Han}"))), qPrintable(line));
+    }
+}
+
+void AppTest::qtOptionsStillWork_data()
+{
+    QTest::addColumn<QStringList>("qtArgs");
+    QTest::newRow("-platform offscreen without the environment variable") << QStringList{"-platform", "offscreen"};
+    QTest::newRow("--platform offscreen, -reverse, -style=fusion")
+        << QStringList{"--platform", "offscreen", "-reverse", "-style=fusion"};
+}
+
+void AppTest::qtOptionsStillWork()
+{
+    QFETCH(QStringList, qtArgs);
+    const QString url = Ledger(QStringLiteral("sqlite"), QStringLiteral("populated"));
+    QVERIFY(!url.isEmpty());
+    QProcessEnvironment env = HostRun::Environment(m_dir.path());
+    for (const char *name : {"QT_QPA_PLATFORM", "DISPLAY", "WAYLAND_DISPLAY"})
+        env.remove(QString::fromLatin1(name));
+
+    const HostRun run = HostRun::Start(qtArgs + QStringList{"--ledger", url}, env);
+
+    QCOMPARE(run.err, QStringList());
+    QCOMPARE(run.exitCode, 0);
+    QCOMPARE(run.Windows().size(), 1);
+    QVERIFY2(run.Windows().first().startsWith(kEditor), qPrintable(run.Windows().first()));
+}
+
+void AppTest::initLeavesWhatIsThereAlone()
+{
+    QTemporaryDir work;
+    const QString file = work.filePath(QStringLiteral("other.sqlite"));
+    {
+        auto db = vcat::data::SqlDatabase::OpenOrCreate(file);
+        db->Execute(QStringLiteral("CREATE TABLE notes (body varchar(100))"));
+        db->Execute(QStringLiteral("INSERT INTO notes (body) VALUES (?)"), {QStringLiteral("keep me")});
+    }
+    auto bytes = [&file] {
+        QFile f(file);
+        return f.open(QIODevice::ReadOnly) ? QCryptographicHash::hash(f.readAll(), QCryptographicHash::Sha256)
+                                           : QByteArray();
+    };
+    const QByteArray before = bytes();
+    const QStringList filesBefore = QDir(work.path()).entryList(QDir::Files | QDir::Hidden);
+
+    const HostRun run = HostRun::Start({"init", "--ledger", file, "--demo", "populated"},
+                                       HostRun::Environment(m_dir.path()));
+
+    QCOMPARE(run.exitCode, 2);
+    QCOMPARE(run.err.size(), 1);
+    QVERIFY2(run.err.first().contains(QStringLiteral("未作任何改动")), qPrintable(run.err.first()));
+    QCOMPARE(bytes(), before);
+    QCOMPARE(QDir(work.path()).entryList(QDir::Files | QDir::Hidden), filesBefore);
+}
+
+void AppTest::parallelInitsKeepOneLedger()
+{
+    QTemporaryDir work;
+    const QString file = work.filePath(QStringLiteral("shared.sqlite"));
+    const QProcessEnvironment env = HostRun::Environment(m_dir.path());
+    std::vector<std::unique_ptr<QProcess>> runs;
+    for (int i = 0; i < 6; ++i) {
+        runs.push_back(std::make_unique<QProcess>());
+        runs.back()->setProcessEnvironment(env);
+        runs.back()->start(QStringLiteral(VCATSET_EXE), {"init", "--ledger", file, "--demo", "populated"});
+    }
+    int created = 0;
+    for (auto &p : runs) {
+        QVERIFY(p->waitForFinished(180000));
+        const int code = p->exitCode();
+        QVERIFY2(code == 0 || code == 2, qPrintable(QString::fromUtf8(p->readAllStandardError())));
+        created += code == 0 ? 1 : 0;
+    }
+    QCOMPARE(created, 1);
+    // The one that says it made the ledger left it there, whole.
+    const HostRun list = HostRun::Start({"list", "--ledger", file}, env);
+    QCOMPARE(list.err, QStringList());
+    QCOMPARE(list.exitCode, 0);
+    QCOMPARE(list.out.size(), 3);
+    QCOMPARE(QDir(work.path()).entryList(QDir::Files | QDir::Hidden).filter(QStringLiteral(".vcat-new-")),
+             QStringList());
+}
+
+void AppTest::listKeepsOneLinePerCategory_data()
+{
+    QTest::addColumn<QString>("engine");
+    AddEngineRows("control characters escaped", [](QTestData &) {});
+}
+
+void AppTest::listKeepsOneLinePerCategory()
+{
+    QFETCH(QString, engine);
+    REQUIRE_SERVER_FOR(engine);
+    const QString url = FreshLedger(engine, QStringLiteral("escapes"));
+    QVERIFY(!url.isEmpty());
+    {
+        auto db = vcat::data::SqlDatabase::Open(url);
+        const QString insert = QStringLiteral("INSERT INTO dsign (csign, isignseq, ctext, itype) VALUES (?, ?, ?, ?)");
+        db->Execute(insert, {QStringLiteral("记"), 1, QStringLiteral("a\tb\nc\rd"), 0});
+        db->Execute(insert, {QStringLiteral("\x1b"), 2, QStringLiteral("\x1b[31mred\\path\u2028\u202Eend"), 0});
+        db->Execute(insert, {QStringLiteral("收"), 3, QStringLiteral("收款凭证 😀"), 0});
+    }
+
+    const HostRun run = HostRun::Start({"list", "--ledger", url}, HostRun::Environment(m_dir.path()));
+
+    QCOMPARE(run.err, QStringList());
+    QCOMPARE(run.exitCode, 0);
+    QCOMPARE(run.out, (QStringList{QStringLiteral("记\ta\\tb\\nc\\rd\t无限制\t"),
+                                   QStringLiteral("\\x1b\t\\x1b[31mred\\\\path\\u2028\\u202eend\t无限制\t"),
+                                   QStringLiteral("收\t收款凭证 😀\t无限制\t")}));
+}
+
+void AppTest::operatorNamesAreQuotedAndCut()
+{
+    const QString url = Ledger(QStringLiteral("sqlite"), QStringLiteral("populated"));
+    QVERIFY(!url.isEmpty());
+    const QString name = QStringLiteral("evil\x1b[2J\nnext") + QString(500, QLatin1Char('x'));
+
+    for (const QStringList &command : {QStringList{"list"}, QStringList{}}) {
+        const HostRun run = HostRun::Start(command + QStringList{"--ledger", url, "--operator", name},
+                                           HostRun::Environment(m_dir.path()));
+        QCOMPARE(run.exitCode, 1);
+        QCOMPARE(run.err.size(), 1);
+        const QString line = run.err.first();
+        QVERIFY2(line.contains(QStringLiteral("evil\\x1b[2J\\nnext")), qPrintable(line));
+        QVERIFY2(line.contains(QStringLiteral("…")), qPrintable(line));
+        QVERIFY2(line.size() < 200, qPrintable(line));
+    }
 }
 
 QTEST_GUILESS_MAIN(AppTest)

@@ -4,7 +4,6 @@
 
 #include "DataError.h"
 #include "EngineProfile.h"
-#include "PostgresProfile.h"
 #include "SqlDatabase.h"
 
 #include <QTemporaryDir>
@@ -85,8 +84,6 @@ private slots:
     void engineErrorsMapToNumbers();
     void openFailsWith3146_data();
     void openFailsWith3146();
-    void passwordOnlyFromEnvironment_data();
-    void passwordOnlyFromEnvironment();
     void repeatedStatementWithNewValues_data() { engines_data(); }
     void repeatedStatementWithNewValues();
     void hasTableAndQueryValue_data() { engines_data(); }
@@ -576,6 +573,21 @@ void tst_Data::engineErrorsMapToNumbers_data()
     QTest::newRow("pg admin shutdown 57P01") << pg << "57P01" << "terminating connection" << Err::ConnectionLost;
     QTest::newRow("pg missing table 42P01") << pg << "42P01" << "relation does not exist" << Err::NotFound;
     QTest::newRow("pg aborted transaction 25P02") << pg << "25P02" << "current transaction is aborted" << Err::Other;
+    QTest::newRow("sqlite not null 1299") << lite << "1299" << "NOT NULL constraint failed" << Err::Other;
+    QTest::newRow("sqlite check 275") << lite << "275" << "CHECK constraint failed" << Err::Other;
+    QTest::newRow("sqlite trigger 1811") << lite << "1811" << "unlucky" << Err::Other;
+    QTest::newRow("sqlite read only 8") << lite << "8" << "attempt to write a readonly database" << Err::ReadOnly;
+    QTest::newRow("sqlite corrupt 11") << lite << "11" << "database disk image is malformed" << Err::Corrupt;
+    QTest::newRow("sqlite not a database 26") << lite << "26" << "file is not a database" << Err::Corrupt;
+    QTest::newRow("sqlite disk io 10") << lite << "10" << "disk I/O error" << Err::ConnectionLost;
+    QTest::newRow("pg not null 23502") << pg << "23502" << "null value" << Err::Other;
+    QTest::newRow("pg check 23514") << pg << "23514" << "violates check constraint" << Err::Other;
+    QTest::newRow("pg restrict 23001") << pg << "23001" << "restrict violation" << Err::RelatedRecords;
+    QTest::newRow("pg statement timeout 57014") << pg << "57014" << "canceling statement" << Err::Locked;
+    QTest::newRow("pg read only 25006") << pg << "25006" << "read-only transaction" << Err::ReadOnly;
+    QTest::newRow("pg data corrupted XX001") << pg << "XX001" << "invalid page" << Err::Corrupt;
+    QTest::newRow("pg raise exception P0001") << pg << "P0001" << "unlucky" << Err::Other;
+    QTest::newRow("pg server gone, no code") << pg << "" << "server closed the connection unexpectedly" << Err::ConnectionLost;
 }
 
 void tst_Data::engineErrorsMapToNumbers()
@@ -628,51 +640,6 @@ void tst_Data::openFailsWith3146()
         if (!secret.isEmpty())
             QVERIFY(!e.Description().contains(secret));
     }
-}
-
-void tst_Data::passwordOnlyFromEnvironment_data()
-{
-    QTest::addColumn<QByteArray>("password");
-    QTest::addColumn<QByteArray>("fileText"); // empty: no VCAT_PG_PASSFILE; "-": names a missing file
-    QTest::addColumn<QString>("expected");
-    QTest::addColumn<int>("number");
-    QTest::newRow("password variable wins") << QByteArray("pw1") << QByteArray("pw2\n") << QStringLiteral("pw1") << 0;
-    QTest::newRow("first line of the password file") << QByteArray() << QByteArray("s3cr'et\r\nsecond\n") << QStringLiteral("s3cr'et") << 0;
-    QTest::newRow("neither set") << QByteArray() << QByteArray() << QString() << 0;
-    QTest::newRow("password file missing") << QByteArray() << QByteArray("-") << QString() << Err::ConnectionLost;
-}
-
-void tst_Data::passwordOnlyFromEnvironment()
-{
-    QFETCH(QByteArray, password);
-    QFETCH(QByteArray, fileText);
-    QFETCH(QString, expected);
-    QFETCH(int, number);
-    QTemporaryDir dir;
-    const QString file = dir.filePath(QStringLiteral("pgpass"));
-    if (fileText != "-") {
-        QFile f(file);
-        QVERIFY(f.open(QIODevice::WriteOnly));
-        f.write(fileText);
-    }
-    struct Restore {
-        QByteArray password = qgetenv("VCAT_PG_PASSWORD");
-        QByteArray file = qgetenv("VCAT_PG_PASSFILE");
-        ~Restore()
-        {
-            password.isNull() ? qunsetenv("VCAT_PG_PASSWORD") : qputenv("VCAT_PG_PASSWORD", password);
-            file.isNull() ? qunsetenv("VCAT_PG_PASSFILE") : qputenv("VCAT_PG_PASSFILE", file);
-        }
-    } restore;
-    qputenv("VCAT_PG_PASSWORD", password);
-    if (fileText.isEmpty())
-        qunsetenv("VCAT_PG_PASSFILE");
-    else
-        qputenv("VCAT_PG_PASSFILE", file.toLocal8Bit());
-    QString got;
-    const int error = ErrorOf([&] { got = vcat::data::PostgresPassword(); });
-    QCOMPARE(error, number);
-    QCOMPARE(got, expected);
 }
 
 void tst_Data::repeatedStatementWithNewValues()

@@ -1,4 +1,5 @@
-#include "InitLedgerCommand.h"
+#include "LedgerInit.h"
+#include "NewLedgerFile.h"
 #include "LedgerFixture.h"
 #include "LedgerSchema.h"
 
@@ -11,21 +12,20 @@ using vcat::ledger::DemoKind;
 
 namespace {
 
-struct CommandRun {
-    int rc;
-    QString out;
-    QString err;
-};
-
-CommandRun RunInit(const QStringList &args)
+// Every byte of a SQLite file, or the tables of a PostgreSQL database: what must not change.
+QByteArray Fingerprint(data::SqlDatabase &db, const QString &file)
 {
-    CommandRun run;
-    QTextStream out(&run.out);
-    QTextStream err(&run.err);
-    run.rc = ledger::RunInitLedger(args, out, err);
-    out.flush();
-    err.flush();
-    return run;
+    if (!file.isEmpty()) {
+        QFile f(file);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }
+    auto rs = db.OpenRecordset(QStringLiteral("SELECT table_name FROM information_schema.tables "
+                                              "WHERE table_schema = 'public' ORDER BY table_name"),
+                               dbOpenSnapshot);
+    QByteArray names;
+    for (; !rs->Eof(); rs->MoveNext())
+        names += rs->Fields(QStringLiteral("table_name")).Value.toString().toUtf8() + ',';
+    return names;
 }
 
 int Count(data::SqlDatabase &db, const QString &sql, const QVariantList &params = {})
@@ -47,8 +47,7 @@ private slots:
     void usedCategoryCannotBeDeleted();
     void refusesToOverwrite_data();
     void refusesToOverwrite();
-    void badArguments_data();
-    void badArguments();
+    void newFileComesWholeOrNotAtAll();
     void unopenableUrl_data();
     void unopenableUrl();
 };
@@ -73,10 +72,11 @@ void tst_InitLedger::createsDemo()
     VCAT_REQUIRE_ENGINE(engine);
     auto db = test::NewTestDatabase(engine);
 
-    const CommandRun run = RunInit({QStringLiteral("--ledger"), db->DisplayUrl(), QStringLiteral("--demo"), demo});
-    QCOMPARE(run.rc, 0);
-    QVERIFY(run.err.isEmpty());
-    QVERIFY(run.out.startsWith(QStringLiteral("created ledger ")));
+    const ledger::InitResult result = ledger::InitDemoLedger(
+        db->DisplayUrl(), demo == QLatin1String("populated") ? DemoKind::Populated : DemoKind::Empty);
+    QVERIFY(result.created);
+    QCOMPARE(result.where, db->DisplayUrl());
+    QCOMPARE(result.summary.size(), 4);
 
     QVERIFY(ledger::IsLedger(*db));
     QVERIFY(ledger::IsSettingsDatabase(*db));
@@ -164,58 +164,68 @@ void tst_InitLedger::usedCategoryCannotBeDeleted()
 void tst_InitLedger::refusesToOverwrite_data()
 {
     test::AddEngineColumn();
-    QTest::addColumn<bool>("wholeLedger");
+    QTest::addColumn<QString>("holds");
     for (Engine e : test::TestEngines()) {
         const QString n = test::EngineName(e) + QLatin1Char('/');
-        QTest::newRow(qPrintable(n + "existing ledger")) << e << true;
-        QTest::newRow(qPrintable(n + "a single ledger table")) << e << false;
+        QTest::newRow(qPrintable(n + "existing ledger")) << e << "ledger";
+        QTest::newRow(qPrintable(n + "a single ledger table")) << e << "dsign";
+        QTest::newRow(qPrintable(n + "a table of another program")) << e << "other";
     }
 }
 
 void tst_InitLedger::refusesToOverwrite()
 {
     QFETCH(Engine, engine);
-    QFETCH(bool, wholeLedger);
+    QFETCH(QString, holds);
     VCAT_REQUIRE_ENGINE(engine);
     auto db = test::NewTestDatabase(engine);
-    if (wholeLedger)
+    if (holds == QLatin1String("ledger"))
         ledger::CreateDemoLedger(*db, DemoKind::Populated);
-    else
+    else if (holds == QLatin1String("dsign"))
         db->Execute(QStringLiteral("CREATE TABLE dsign (cSign varchar(10))"));
-    const int lines = wholeLedger ? Count(*db, QStringLiteral("SELECT COUNT(*) FROM GL_accvouch")) : 0;
+    else
+        db->Execute(QStringLiteral("CREATE TABLE notes (body varchar(100))"));
+    const QString file = engine == Engine::Sqlite ? db->Connection().databaseName() : QString();
+    const QByteArray before = Fingerprint(*db, file) + Fingerprint(*db, file.isEmpty() ? file : file + "-wal");
 
-    const CommandRun run = RunInit({QStringLiteral("--ledger"), db->DisplayUrl(), QStringLiteral("--demo=populated")});
-    QCOMPARE(run.rc, 1);
-    QVERIFY(run.out.isEmpty());
-    QCOMPARE(run.err.count(QLatin1Char('\n')), 1);
-    QVERIFY2(run.err.contains(QStringLiteral("already holds a ledger")), qPrintable(run.err));
-    QCOMPARE(ledger::IsLedger(*db), wholeLedger);
-    if (wholeLedger)
-        QCOMPARE(Count(*db, QStringLiteral("SELECT COUNT(*) FROM GL_accvouch")), lines);
-    // The library refuses as well.
-    QVERIFY_THROWS_EXCEPTION(DataError, ledger::CreateDemoLedger(*db, DemoKind::Empty));
+    const ledger::InitResult result = ledger::InitDemoLedger(db->DisplayUrl(), DemoKind::Populated);
+
+    QVERIFY(!result.created);
+    QCOMPARE(result.where, db->DisplayUrl());
+    QCOMPARE(Fingerprint(*db, file) + Fingerprint(*db, file.isEmpty() ? file : file + "-wal"), before);
+    QCOMPARE(ledger::IsLedger(*db), holds == QLatin1String("ledger"));
+    // The library refuses a ledger's tables as well.
+    if (holds != QLatin1String("other"))
+        QVERIFY_THROWS_EXCEPTION(DataError, ledger::CreateDemoLedger(*db, DemoKind::Empty));
 }
 
-void tst_InitLedger::badArguments_data()
+// A new file appears only complete, and a file already at the place is never replaced.
+void tst_InitLedger::newFileComesWholeOrNotAtAll()
 {
-    QTest::addColumn<QStringList>("args");
-    QTest::newRow("no ledger") << QStringList{QStringLiteral("--demo"), QStringLiteral("empty")};
-    QTest::newRow("ledger without value") << QStringList{QStringLiteral("--ledger")};
-    QTest::newRow("unknown demo kind") << QStringList{QStringLiteral("--ledger"), QStringLiteral("x.db"),
-                                                      QStringLiteral("--demo"), QStringLiteral("full")};
-    QTest::newRow("unknown option") << QStringList{QStringLiteral("--ledger"), QStringLiteral("x.db"),
-                                                   QStringLiteral("--force"), QStringLiteral("yes")};
-}
-
-void tst_InitLedger::badArguments()
-{
-    QFETCH(QStringList, args);
     QTemporaryDir dir;
-    QVERIFY(QDir::setCurrent(dir.path()));
-    const CommandRun run = RunInit(args);
-    QCOMPARE(run.rc, 2);
-    QVERIFY(run.err.contains(QStringLiteral("usage: vcatset init")));
-    QVERIFY(!QFileInfo::exists(dir.filePath(QStringLiteral("x.db"))));
+    const QString path = dir.filePath(QStringLiteral("books.sqlite"));
+
+    QVERIFY(ledger::CreateLedgerFile(path, DemoKind::Populated));
+    QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("books.sqlite")});
+    {
+        auto db = data::SqlDatabase::Open(path);
+        QCOMPARE(Count(*db, QStringLiteral("SELECT COUNT(*) FROM dsign")), 3);
+    }
+    QFile f(path);
+    QVERIFY(f.open(QIODevice::ReadOnly));
+    const QByteArray bytes = f.readAll();
+    f.close();
+
+    QVERIFY(!ledger::CreateLedgerFile(path, DemoKind::Empty));
+    QVERIFY(f.open(QIODevice::ReadOnly));
+    QCOMPARE(f.readAll(), bytes);
+    // Nothing of the refused attempt is left beside it.
+    const QStringList left = QDir(dir.path()).entryList(QDir::Files | QDir::Hidden);
+    QVERIFY2(left.filter(QStringLiteral(".vcat-new-")).isEmpty(), qPrintable(left.join(u' ')));
+
+    // A place in a folder that does not exist: a failure, and nothing made anywhere.
+    QVERIFY_THROWS_EXCEPTION(DataError, ledger::CreateLedgerFile(dir.filePath(QStringLiteral("no/books.sqlite")),
+                                                                 DemoKind::Empty));
 }
 
 void tst_InitLedger::unopenableUrl_data()
@@ -232,13 +242,14 @@ void tst_InitLedger::unopenableUrl()
 {
     QFETCH(QString, url);
     QFETCH(QString, secret);
-    const CommandRun run = RunInit({QStringLiteral("--ledger"), url});
-    QCOMPARE(run.rc, 1);
-    QVERIFY(run.out.isEmpty());
-    QCOMPARE(run.err.count(QLatin1Char('\n')), 1);
-    QVERIFY(run.err.startsWith(QStringLiteral("vcatset init: ")));
-    if (!secret.isEmpty())
-        QVERIFY(!run.err.contains(secret));
+    try {
+        ledger::InitDemoLedger(url, DemoKind::Empty);
+        QFAIL("a ledger was reported made where none can be");
+    } catch (const DataError &e) {
+        QVERIFY(!e.Description().isEmpty());
+        if (!secret.isEmpty())
+            QVERIFY(!e.Description().contains(secret));
+    }
 }
 
 QTEST_GUILESS_MAIN(tst_InitLedger)

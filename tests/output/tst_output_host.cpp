@@ -218,7 +218,7 @@ private slots:
         const HostRun run = Run(args);
         QCOMPARE(run.exitCode, 2);
         QCOMPARE(run.err.size(), 1);
-        QVERIFY(run.err.first().startsWith(QLatin1String("vcatset: usage: vcatset ") + args.first()));
+        QVERIFY2(run.err.first().startsWith(QStringLiteral("vcatset: 参数错误：")), qPrintable(run.err.first()));
     }
 
     void missingLedgerIsOneLine()

@@ -25,8 +25,15 @@ public:
     // Run once on every new connection.
     virtual QStringList SetupStatements() const = 0;
     // Before connecting: with create, makes the database when it is missing; without, throws
-    // DataError 3146 where the engine would silently create it.
-    virtual void Prepare(const ConnectionUrl &url, bool create) const = 0;
+    // DataError 3146 where the engine would silently create it. True when this call creates
+    // the database (here or at connect).
+    virtual bool Prepare(const ConnectionUrl &url, bool create) const = 0;
+    // Run once on a database that this program has just created: nothing that exists already
+    // is changed before its owner has recognised it.
+    virtual QStringList NewDatabaseStatements() const { return {}; }
+    // Run right after connecting: a read that fails when the file or server is not a
+    // database at all. No writes.
+    virtual QString ProbeStatement() const = 0;
     // One bound parameter: the table name.
     virtual QString HasTableStatement() const = 0;
     virtual QString BeginStatement() const = 0;

@@ -15,7 +15,8 @@ bool IsIdentifier(const QString &name)
 QString CheckedIdentifier(const QString &name, const QString &what)
 {
     if (!IsIdentifier(name))
-        throw DataError(DataErrorNumber::Other,
+        throw DataError(DataErrorNumber::Other, QStringLiteral("名称不合规定: %1").arg(name.left(64)),
+                        QStringLiteral("CheckedIdentifier"), {},
                         QStringLiteral("%1 \"%2\" is not a valid name").arg(what, name.left(64)));
     return name;
 }

@@ -2,6 +2,7 @@
 
 #include "ConnectionUrl.h"
 #include "Identifier.h"
+#include "ServerPassword.h"
 
 #include <QFile>
 
@@ -11,21 +12,6 @@ namespace {
 constexpr int kConnectTimeoutSeconds = 10;
 const QString kMaintenanceDatabase = QStringLiteral("postgres");
 } // namespace
-
-QString PostgresPassword()
-{
-    const QString password = qEnvironmentVariable("VCAT_PG_PASSWORD");
-    if (!password.isEmpty())
-        return password;
-    const QString file = qEnvironmentVariable("VCAT_PG_PASSFILE");
-    if (file.isEmpty())
-        return {};
-    QFile f(file);
-    if (!f.open(QIODevice::ReadOnly))
-        throw DataError(DataErrorNumber::ConnectionLost,
-                        QStringLiteral("无法读取密码文件 (VCAT_PG_PASSFILE)"));
-    return QString::fromUtf8(f.readLine()).remove(QLatin1Char('\n')).remove(QLatin1Char('\r'));
-}
 
 QString PostgresProfile::GeneratedKeyColumn() const
 {
@@ -41,7 +27,8 @@ void PostgresProfile::Configure(QSqlDatabase &db, const ConnectionUrl &url) cons
         db.setPort(url.port);
     if (!url.user.isEmpty())
         db.setUserName(url.user);
-    db.setPassword(PostgresPassword());
+    // Only to the server the operator named, or one the password file lists.
+    db.setPassword(PasswordFor(url));
     QString options = QStringLiteral("connect_timeout=%1").arg(kConnectTimeoutSeconds);
     if (IsIdentifier(url.sslMode))
         options += QStringLiteral(";sslmode=") + url.sslMode;
@@ -55,21 +42,28 @@ QStringList PostgresProfile::SetupStatements() const
             QStringLiteral("SET client_min_messages = warning")};
 }
 
-void PostgresProfile::Prepare(const ConnectionUrl &url, bool create) const
+bool PostgresProfile::Prepare(const ConnectionUrl &url, bool create) const
 {
     if (!create)
-        return;
+        return false;
     const QString name = CheckedIdentifier(url.databaseName, QStringLiteral("database"));
     auto admin = SqlDatabase::Open(url.WithDatabase(kMaintenanceDatabase).Display());
     if (!admin->QueryValue(QStringLiteral("SELECT 1 FROM pg_database WHERE datname=?"), {name}).isNull())
-        return;
+        return false;
     try {
         admin->Execute(QStringLiteral("CREATE DATABASE ") + QuotedIdentifier(name));
     } catch (const DataError &) {
         // Another process may have created it in between.
         if (admin->QueryValue(QStringLiteral("SELECT 1 FROM pg_database WHERE datname=?"), {name}).isNull())
             throw;
+        return false;
     }
+    return true;
+}
+
+QString PostgresProfile::ProbeStatement() const
+{
+    return QStringLiteral("SELECT 1");
 }
 
 QString PostgresProfile::HasTableStatement() const
@@ -85,21 +79,32 @@ QString PostgresProfile::BeginStatement() const
 
 int PostgresProfile::ErrorNumber(const QSqlError &error) const
 {
+    namespace N = DataErrorNumber;
     const QString state = error.nativeErrorCode();
-    if (state == QLatin1String("23503"))
-        return DataErrorNumber::RelatedRecords;
-    if (state == QLatin1String("23505"))
-        return DataErrorNumber::DuplicateKey;
-    if (state == QLatin1String("55P03") || state == QLatin1String("40001") || state == QLatin1String("40P01"))
-        return DataErrorNumber::Locked;
-    if (state.startsWith(QLatin1String("08")) || state.startsWith(QLatin1String("57P"))
-        || state == QLatin1String("3D000"))
-        return DataErrorNumber::ConnectionLost;
-    if (state == QLatin1String("42P01"))
-        return DataErrorNumber::NotFound;
-    if (state.isEmpty() && error.type() == QSqlError::ConnectionError)
-        return DataErrorNumber::ConnectionLost;
-    return DataErrorNumber::Other;
+    const QStringView cls = QStringView(state).left(2);
+    if (state == u"23503" || state == u"23001")
+        return N::RelatedRecords;
+    if (state == u"23505")
+        return N::DuplicateKey;
+    // Waits that gave up, conflicts and deadlocks: the other operator's work is in the way.
+    if (state == u"55P03" || state == u"55006" || state == u"57014")
+        return N::Locked;
+    if (cls == u"40")
+        return state == u"40003" ? N::ConnectionLost : (state == u"40002" ? N::Other : N::Locked);
+    if (cls == u"08" || state.startsWith(u"57P") || state == u"57000" || state == u"3D000" || cls == u"28")
+        return N::ConnectionLost;
+    if (state == u"25006")
+        return N::ReadOnly;
+    if (state == u"XX001" || state == u"XX002")
+        return N::Corrupt;
+    if (state == u"42P01")
+        return N::NotFound;
+    // The client library's own failures carry no SQLSTATE: a server gone without a word.
+    if (state.isEmpty()
+        && (error.type() == QSqlError::ConnectionError
+            || error.databaseText().contains(QLatin1String("connection"), Qt::CaseInsensitive)))
+        return N::ConnectionLost;
+    return N::Other;
 }
 
 } // namespace vcat::data

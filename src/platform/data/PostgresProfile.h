@@ -12,14 +12,11 @@ public:
     QString GeneratedKeyColumn() const override;
     void Configure(QSqlDatabase &db, const ConnectionUrl &url) const override;
     QStringList SetupStatements() const override;
-    void Prepare(const ConnectionUrl &url, bool create) const override;
+    bool Prepare(const ConnectionUrl &url, bool create) const override;
+    QString ProbeStatement() const override;
     QString HasTableStatement() const override;
     QString BeginStatement() const override;
     int ErrorNumber(const QSqlError &error) const override;
 };
-
-// The password for the server: VCAT_PG_PASSWORD, else the first line of the file named by
-// VCAT_PG_PASSFILE; empty when neither is set (libpq may still find one in ~/.pgpass).
-QString PostgresPassword();
 
 } // namespace vcat::data

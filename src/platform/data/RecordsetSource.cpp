@@ -20,8 +20,9 @@ RecordsetSource RecordsetSource::Parse(const QString &source)
     static const QRegularExpression select(QStringLiteral("^(select|with)\\s"),
                                            QRegularExpression::CaseInsensitiveOption);
     if (!select.match(text).hasMatch())
-        throw DataError(DataErrorNumber::NotFound,
-                        QStringLiteral("\"%1\" is neither a table nor a select statement").arg(text.left(80)));
+        throw DataError(DataErrorNumber::NotFound, DataErrorText(DataErrorNumber::NotFound),
+                        QStringLiteral("OpenRecordset"), text,
+                        QStringLiteral("neither a table nor a select statement"));
     s.sql = text;
     // Rows can be edited only when they come straight from one table: "select * from T",
     // optionally with where and order by.

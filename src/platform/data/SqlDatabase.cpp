@@ -4,6 +4,7 @@
 #include "EngineProfile.h"
 #include "Identifier.h"
 #include "RecordsetSource.h"
+#include "ServerPassword.h"
 #include "SqlRecordset.h"
 #include "SqlValues.h"
 #include "StatementCache.h"
@@ -24,9 +25,23 @@ QString NewConnectionName()
     return QStringLiteral("vcat-data-%1").arg(++counter);
 }
 
-[[noreturn]] void CannotOpen(const QString &display, const QString &why)
+// The engine's text goes to the log only, and never with the password in it.
+[[noreturn]] void CannotOpen(const ConnectionUrl &where, const QString &engineText, const QString &password,
+                             const QString &why = {})
 {
-    throw DataError(DataErrorNumber::ConnectionLost, QStringLiteral("无法打开数据库 %1: %2").arg(display, why));
+    QString detail = engineText;
+    if (!password.isEmpty())
+        detail.replace(password, QStringLiteral("***"));
+    QString reason = why;
+    if (reason.isEmpty() && where.engine == Engine::Postgres
+        && detail.contains(QLatin1String("no password supplied"))) {
+        reason = IsNamedServer(where)
+            ? QStringLiteral("服务器要求密码，请设置 VCAT_PG_PASSWORD 或 VCAT_PG_PASSFILE")
+            : QStringLiteral("服务器要求密码，但它不是命令行指定的服务器，密码文件中也没有它，未发送密码");
+    }
+    const QString text = reason.isEmpty() ? QStringLiteral("无法打开数据库 %1").arg(where.Display())
+                                          : QStringLiteral("无法打开数据库 %1: %2").arg(where.Display(), reason);
+    throw DataError(DataErrorNumber::ConnectionLost, text, QStringLiteral("Open"), {}, detail);
 }
 
 } // namespace
@@ -63,6 +78,8 @@ std::shared_ptr<SqlDatabase> SqlDatabase::Open(const QString &url)
 
 std::shared_ptr<SqlDatabase> SqlDatabase::OpenOrCreate(const QString &url)
 {
+    // Only the operator's own address is ever created: its server is one they named.
+    NameServer(url);
     return Connect(url, true);
 }
 
@@ -70,29 +87,36 @@ std::shared_ptr<SqlDatabase> SqlDatabase::Connect(const QString &url, bool creat
 {
     const ConnectionUrl where = ConnectionUrl::Parse(url);
     auto profile = EngineProfile::For(where.engine);
-    profile->Prepare(where, create);
+    const bool created = profile->Prepare(where, create);
     const QString name = NewConnectionName();
     {
         QSqlDatabase db = QSqlDatabase::addDatabase(profile->DriverName(), name);
         if (!db.isValid()) {
             db = QSqlDatabase();
             QSqlDatabase::removeDatabase(name);
-            CannotOpen(where.Display(), QStringLiteral("no Qt SQL driver %1").arg(profile->DriverName()));
+            CannotOpen(where, {}, {}, QStringLiteral("缺少 Qt SQL 驱动 %1").arg(profile->DriverName()));
         }
         profile->Configure(db, where);
         if (!db.open()) {
             const QString why = ErrorText(db.lastError());
+            const QString password = db.password();
             db = QSqlDatabase();
             QSqlDatabase::removeDatabase(name);
-            CannotOpen(where.Display(), why);
+            CannotOpen(where, why, password);
         }
     }
     std::shared_ptr<SqlDatabase> database(new SqlDatabase(std::move(profile), name, where.Display()));
     try {
+        database->Run(QStringLiteral("Open"), database->m_profile->ProbeStatement(), {},
+                      [](QSqlQuery &q) { q.next(); });
         for (const QString &statement : database->m_profile->SetupStatements())
-            database->Run(statement, {});
+            database->Run(QStringLiteral("Open"), statement, {});
+        if (created) {
+            for (const QString &statement : database->m_profile->NewDatabaseStatements())
+                database->Run(QStringLiteral("Open"), statement, {}, [](QSqlQuery &q) { q.next(); });
+        }
     } catch (const DataError &e) {
-        CannotOpen(where.Display(), e.Description());
+        CannotOpen(where, e.EngineText(), {});
     }
     return database;
 }
@@ -132,7 +156,7 @@ bool SqlDatabase::HasTable(const QString &name)
 QVariant SqlDatabase::QueryValue(const QString &sql, const QVariantList &params)
 {
     QVariant value;
-    Run(sql, params, [&value](QSqlQuery &q) {
+    Run(QStringLiteral("QueryValue"), sql, params, [&value](QSqlQuery &q) {
         if (q.next())
             value = FromSql(q.value(0));
     });
@@ -141,27 +165,29 @@ QVariant SqlDatabase::QueryValue(const QString &sql, const QVariantList &params)
 
 void SqlDatabase::Execute(const QString &statement, const QVariantList &params)
 {
-    Run(statement, params);
+    Run(QStringLiteral("Execute"), statement, params);
 }
 
 std::unique_ptr<vcat::Recordset> SqlDatabase::OpenRecordset(const QString &source, int type,
                                                             const QVariantList &params)
 {
     if (type != dbOpenDynaset && type != dbOpenSnapshot)
-        throw DataError(DataErrorNumber::Other, QStringLiteral("unknown recordset type %1").arg(type));
+        throw DataError(DataErrorNumber::Other, QStringLiteral("未知的记录集类型 %1").arg(type),
+                        QStringLiteral("OpenRecordset"), source, {});
     const RecordsetSource from = RecordsetSource::Parse(source);
     auto set = std::make_unique<SqlRecordset>(shared_from_this(), from, type == dbOpenDynaset, params);
     // A select * may change its columns with the table: never keep it prepared.
-    Run(from.sql, params, [&set](QSqlQuery &q) { set->Load(q); }, Reuse::Once);
+    Run(QStringLiteral("OpenRecordset"), from.sql, params, [&set](QSqlQuery &q) { set->Load(q); }, Reuse::Once);
     return set;
 }
 
-void SqlDatabase::Run(const QString &sql, const QVariantList &params,
+void SqlDatabase::Run(const QString &operation, const QString &sql, const QVariantList &params,
                       const std::function<void(QSqlQuery &)> &visit, Reuse reuse)
 {
     const QSqlDatabase db = Connection();
     if (!db.isOpen())
-        throw DataError(DataErrorNumber::ConnectionLost, QStringLiteral("database %1 is closed").arg(m_displayUrl));
+        throw DataError(DataErrorNumber::ConnectionLost, DataErrorText(DataErrorNumber::ConnectionLost), operation,
+                        sql, QStringLiteral("database %1 is closed").arg(m_displayUrl));
     std::unique_ptr<QSqlQuery> once;
     QSqlQuery *query = nullptr;
     if (params.isEmpty()) {
@@ -169,7 +195,7 @@ void SqlDatabase::Run(const QString &sql, const QVariantList &params,
         once = std::make_unique<QSqlQuery>(db);
         once->setForwardOnly(true);
         if (!once->exec(sql))
-            Fail(once->lastError());
+            Fail(once->lastError(), operation, sql);
         query = once.get();
     } else {
         query = reuse == Reuse::Prepared ? m_cache->Find(sql) : nullptr;
@@ -177,7 +203,7 @@ void SqlDatabase::Run(const QString &sql, const QVariantList &params,
             auto fresh = std::make_unique<QSqlQuery>(db);
             fresh->setForwardOnly(true);
             if (!fresh->prepare(sql))
-                Fail(fresh->lastError());
+                Fail(fresh->lastError(), operation, sql);
             if (reuse == Reuse::Prepared) {
                 query = &m_cache->Keep(sql, std::move(fresh));
             } else {
@@ -190,7 +216,7 @@ void SqlDatabase::Run(const QString &sql, const QVariantList &params,
         if (!query->exec()) {
             const QSqlError error = query->lastError();
             query->finish();
-            Fail(error);
+            Fail(error, operation, sql);
         }
     }
     struct Finish {
@@ -199,25 +225,29 @@ void SqlDatabase::Run(const QString &sql, const QVariantList &params,
     } finish{query};
     if (visit)
         visit(*query);
+    // A fetch that stopped on an error is a failure, never a short result: rows are read a
+    // few at a time, and a connection or a page can fail half way.
+    if (query->lastError().isValid())
+        Fail(query->lastError(), operation, sql);
 }
 
-void SqlDatabase::Fail(const QSqlError &error)
+void SqlDatabase::Fail(const QSqlError &error, const QString &operation, const QString &sql)
 {
     int number = m_profile->ErrorNumber(error);
     // A server that went away mid-statement may leave no error code, only a closed connection.
     if (number == DataErrorNumber::Other && !Connection().isOpen())
         number = DataErrorNumber::ConnectionLost;
-    const DataError failure(number, ErrorText(error));
+    const DataError failure(number, DataErrorText(number), operation, sql, ErrorText(error));
     if (!m_levels.isEmpty() && !m_levels.last().failed)
-        m_levels.last() = {true, failure.Number(), failure.Description()};
+        m_levels.last() = {true, failure.Number(), failure.EngineText()};
     throw failure;
 }
 
-void SqlDatabase::RunControl(const QString &sql)
+void SqlDatabase::RunControl(const QString &operation, const QString &sql)
 {
     QSqlQuery q(Connection());
     if (!q.exec(sql))
-        Fail(q.lastError());
+        Fail(q.lastError(), operation, sql);
 }
 
 void SqlDatabase::Attach(SqlRecordset *set)
@@ -239,34 +269,36 @@ void SqlDatabase::Ended(int depth, bool committed)
 void SqlDatabase::BeginTrans()
 {
     if (m_levels.isEmpty())
-        RunControl(m_profile->BeginStatement());
+        RunControl(QStringLiteral("BeginTrans"), m_profile->BeginStatement());
     else
-        RunControl(QStringLiteral("SAVEPOINT vcat_sp%1").arg(m_levels.size()));
+        RunControl(QStringLiteral("BeginTrans"), QStringLiteral("SAVEPOINT vcat_sp%1").arg(m_levels.size()));
     m_levels.append(TransactionLevel{});
 }
 
 void SqlDatabase::CommitTrans()
 {
+    const QString operation = QStringLiteral("CommitTrans");
     if (m_levels.isEmpty())
-        throw DataError(DataErrorNumber::Other, QStringLiteral("CommitTrans without BeginTrans"));
+        throw DataError(DataErrorNumber::Other, QStringLiteral("没有开始的事务，无法提交"), operation, {}, {});
     const TransactionLevel level = m_levels.last();
     if (level.failed) {
         // PostgreSQL would answer COMMIT with a silent rollback; both engines refuse instead.
-        Rollback();
-        throw DataError(level.number, QStringLiteral("rolled back, a statement of the transaction failed: ")
-                                          + level.description);
+        // The level stays open: the caller's Rollback (or its scope) unwinds exactly this one.
+        throw DataError(level.number, DataErrorText(level.number), operation, {},
+                        QStringLiteral("a statement of the transaction failed: ") + level.engineText);
     }
-    // A failed COMMIT leaves the level open, so that the caller's Rollback still works.
+    // A failed COMMIT leaves the level open too, so that the caller's Rollback still works.
     if (m_levels.size() == 1)
-        RunControl(QStringLiteral("COMMIT"));
+        RunControl(operation, QStringLiteral("COMMIT"));
     else
-        RunControl(QStringLiteral("RELEASE SAVEPOINT vcat_sp%1").arg(m_levels.size() - 1));
+        RunControl(operation, QStringLiteral("RELEASE SAVEPOINT vcat_sp%1").arg(m_levels.size() - 1));
     m_levels.removeLast();
     Ended(m_levels.size() + 1, true);
 }
 
 void SqlDatabase::Rollback()
 {
+    const QString operation = QStringLiteral("Rollback");
     if (m_levels.isEmpty())
         return; // nothing to undo: a guard after a failed BeginTrans lands here
     const int depth = m_levels.size();
@@ -275,18 +307,22 @@ void SqlDatabase::Rollback()
     QSqlQuery q(Connection());
     if (depth > 1) {
         const QString savepoint = QStringLiteral("vcat_sp%1").arg(depth - 1);
-        if (!q.exec(QStringLiteral("ROLLBACK TO SAVEPOINT ") + savepoint)
-            || !q.exec(QStringLiteral("RELEASE SAVEPOINT ") + savepoint)) {
+        const QString undo = QStringLiteral("ROLLBACK TO SAVEPOINT ") + savepoint;
+        const QString release = QStringLiteral("RELEASE SAVEPOINT ") + savepoint;
+        if (!q.exec(undo) || !q.exec(release)) {
             const QSqlError error = q.lastError();
-            m_levels.last() = {true, m_profile->ErrorNumber(error), ErrorText(error)};
-            throw DataError(m_profile->ErrorNumber(error), ErrorText(error));
+            const int number = m_profile->ErrorNumber(error);
+            // The outer level cannot keep what it did either.
+            m_levels.last() = {true, number, ErrorText(error)};
+            throw DataError(number, DataErrorText(number), operation, undo, ErrorText(error));
         }
         return;
     }
     // The engine may have ended the transaction itself (a failed COMMIT); only a lost
     // connection is worth reporting.
     if (!q.exec(QStringLiteral("ROLLBACK")) && m_profile->ErrorNumber(q.lastError()) == DataErrorNumber::ConnectionLost)
-        throw DataError(DataErrorNumber::ConnectionLost, ErrorText(q.lastError()));
+        throw DataError(DataErrorNumber::ConnectionLost, DataErrorText(DataErrorNumber::ConnectionLost), operation,
+                        QStringLiteral("ROLLBACK"), ErrorText(q.lastError()));
 }
 
 } // namespace vcat::data

@@ -29,12 +29,16 @@ class SqlDatabase final : public vcat::Database,
                           public vcat::Workspace,
                           public std::enable_shared_from_this<SqlDatabase> {
 public:
-    // url: a SQLite file path (or sqlite:PATH), or postgresql://user@host:port/dbname
-    // (password only from the environment VCAT_PG_PASSWORD or a file named by VCAT_PG_PASSFILE;
-    // never printed). Throws DataError 3146 with one clear line (no password) when it cannot open.
+    // url: a SQLite file path (or sqlite:PATH), or postgresql://user@host:port/dbname. The
+    // password goes only to a server named with NameServer (VCAT_PG_PASSWORD) or listed in the
+    // file of VCAT_PG_PASSFILE; it is never printed. Nothing in the database is written: it is
+    // read once to see that it is a database at all. A SQLite file this account may not write
+    // is opened read-only. Throws DataError 3146 with one clear line when it cannot open.
     static std::shared_ptr<SqlDatabase> Open(const QString &url);
     // Like Open, but first creates the database when missing (SQLite: new file; PostgreSQL:
     // CREATE DATABASE via the maintenance database "postgres", with a checked identifier).
+    // The url is the operator's own: its server counts as named. Only a database created by
+    // this call is set up for shared use (SQLite: write-ahead log).
     static std::shared_ptr<SqlDatabase> OpenOrCreate(const QString &url);
 
     ~SqlDatabase() override;
@@ -67,7 +71,9 @@ public:
     // is positioned before its first row. With Reuse::Prepared a statement with parameters is
     // prepared once per text and kept.
     enum class Reuse { Prepared, Once };
-    void Run(const QString &sql, const QVariantList &params,
+    // operation names what the caller was doing, for the DataError of a failure. A fetch in
+    // visit that stops on an error throws that error once visit returns.
+    void Run(const QString &operation, const QString &sql, const QVariantList &params,
              const std::function<void(QSqlQuery &)> &visit = {}, Reuse reuse = Reuse::Prepared);
     const EngineProfile &Profile() const { return *m_profile; }
     // Open recordsets hear when a transaction ends, so that a rollback also undoes their rows.
@@ -76,19 +82,19 @@ public:
     int TransactionDepth() const { return int(m_levels.size()); }
     // Throws the DataError for a failure of the engine; inside a transaction it also marks the
     // transaction as failed, so that CommitTrans cannot keep half of it.
-    [[noreturn]] void Fail(const QSqlError &error);
+    [[noreturn]] void Fail(const QSqlError &error, const QString &operation, const QString &sql);
 
 private:
     SqlDatabase(std::unique_ptr<EngineProfile> profile, const QString &connectionName,
                 const QString &displayUrl);
     static std::shared_ptr<SqlDatabase> Connect(const QString &url, bool create);
-    void RunControl(const QString &sql);
+    void RunControl(const QString &operation, const QString &sql);
     void Ended(int depth, bool committed);
 
     struct TransactionLevel {
         bool failed = false;
         int number = 0;
-        QString description;
+        QString engineText;
     };
 
     std::unique_ptr<EngineProfile> m_profile;

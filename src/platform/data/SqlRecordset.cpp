@@ -17,9 +17,12 @@ namespace {
 
 const QString kKeyColumn = QStringLiteral("i_id");
 
-[[noreturn]] void Misuse(int number, const QString &what)
+// The user reads the number's description (or a more precise one); the English detail is
+// for the log.
+[[noreturn]] void Misuse(int number, const QString &detail, const QString &description = {})
 {
-    throw DataError(number, what);
+    throw DataError(number, description.isEmpty() ? DataErrorText(number) : description, QStringLiteral("Recordset"),
+                    {}, detail);
 }
 
 [[noreturn]] void NoCurrentRow()
@@ -114,7 +117,8 @@ SqlRecordset::Row SqlRecordset::ReadRow(QSqlQuery &q) const
 SqlDatabase &SqlRecordset::Db() const
 {
     if (!m_db)
-        Misuse(DataErrorNumber::Other, QStringLiteral("The recordset is closed."));
+        Misuse(DataErrorNumber::Other, QStringLiteral("The recordset is closed."),
+               QStringLiteral("记录集已关闭"));
     return *m_db;
 }
 
@@ -135,7 +139,8 @@ int SqlRecordset::CheckedColumn(const QString &name) const
     Db();
     const int c = Column(name);
     if (c < 0)
-        Misuse(DataErrorNumber::Other, QStringLiteral("Item not found in this collection: %1").arg(name.left(64)));
+        Misuse(DataErrorNumber::Other, QStringLiteral("Item not found in this collection: %1").arg(name.left(64)),
+               QStringLiteral("找不到字段 %1").arg(name.left(64)));
     return c;
 }
 
@@ -259,7 +264,7 @@ void SqlRecordset::Insert()
     Row row;
     // RETURNING reads the row this statement stored; the driver's last insert id is
     // session-wide on PostgreSQL.
-    m_db->Run(what + QStringLiteral(" RETURNING ") + ReturningList(), values, [&](QSqlQuery &q) {
+    m_db->Run(QStringLiteral("Update"), what + QStringLiteral(" RETURNING ") + ReturningList(), values, [&](QSqlQuery &q) {
         if (q.next())
             row = ReadRow(q);
     });
@@ -288,12 +293,13 @@ void SqlRecordset::Store()
     const QString what = QStringLiteral("UPDATE %1 SET %2 WHERE %3=? RETURNING %4")
                              .arg(m_table, sets.join(QLatin1Char(',')), QuotedIdentifier(m_columns.at(m_key)), ReturningList());
     Row row;
-    m_db->Run(what, values, [&](QSqlQuery &q) {
+    m_db->Run(QStringLiteral("Update"), what, values, [&](QSqlQuery &q) {
         if (q.next())
             row = ReadRow(q);
     });
     if (row.isEmpty())
-        Misuse(DataErrorNumber::NoCurrentRecord, QStringLiteral("The record was deleted by another user."));
+        Misuse(DataErrorNumber::NoCurrentRecord, QStringLiteral("The record was deleted by another user."),
+               QStringLiteral("此记录已被其他用户删除"));
     Journal(key, m_rows[m_pos]);
     m_rows[m_pos] = row;
     m_lastModified = key;
@@ -320,7 +326,7 @@ void SqlRecordset::FindFirst(const QString &criteria, const QVariantList &params
     }
     values.append(params);
     QSet<qlonglong> matches;
-    db.Run(sql, values, [&matches](QSqlQuery &q) {
+    db.Run(QStringLiteral("FindFirst"), sql, values, [&matches](QSqlQuery &q) {
         while (q.next())
             matches.insert(q.value(0).toLongLong());
     });

@@ -2,14 +2,20 @@
 
 #include "ConnectionUrl.h"
 
+#include <QFile>
 #include <QFileInfo>
+
+#include <unistd.h>
 
 namespace vcat::data {
 
 namespace {
-// Result codes of the SQLite library (extended codes carry the primary one in the low byte).
+// Result codes of the SQLite library; an extended code carries its primary code in the low byte.
 constexpr int kBusy = 5;
 constexpr int kLocked = 6;
+constexpr int kReadOnly = 8;
+constexpr int kIoError = 10;
+constexpr int kCorrupt = 11;
 constexpr int kCantOpen = 14;
 constexpr int kNotADatabase = 26;
 constexpr int kForeignKey = 787;
@@ -26,7 +32,12 @@ QString SqliteProfile::GeneratedKeyColumn() const
 void SqliteProfile::Configure(QSqlDatabase &db, const ConnectionUrl &url) const
 {
     db.setDatabaseName(url.path);
-    db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=%1").arg(kBusyTimeoutMs));
+    QString options = QStringLiteral("QSQLITE_BUSY_TIMEOUT=%1").arg(kBusyTimeoutMs);
+    // A file this account may not write is opened for reading only: it can still be listed.
+    if (url.path != QLatin1String(":memory:") && QFileInfo::exists(url.path)
+        && ::access(QFile::encodeName(url.path).constData(), W_OK) != 0)
+        options += QStringLiteral(";QSQLITE_OPEN_READONLY");
+    db.setConnectOptions(options);
 }
 
 QStringList SqliteProfile::SetupStatements() const
@@ -34,17 +45,35 @@ QStringList SqliteProfile::SetupStatements() const
     // foreign_keys is off by default and per connection: without it a delete is never refused.
     return {QStringLiteral("PRAGMA foreign_keys=ON"),
             QStringLiteral("PRAGMA busy_timeout=%1").arg(kBusyTimeoutMs),
-            QStringLiteral("PRAGMA journal_mode=WAL"), QStringLiteral("PRAGMA synchronous=NORMAL"),
+            QStringLiteral("PRAGMA synchronous=NORMAL"),
             // A renumbering rewrites most pages of the voucher table; a larger page cache helps.
             QStringLiteral("PRAGMA cache_size=-65536")};
 }
 
-void SqliteProfile::Prepare(const ConnectionUrl &url, bool create) const
+bool SqliteProfile::Prepare(const ConnectionUrl &url, bool create) const
 {
+    if (url.path == QLatin1String(":memory:"))
+        return true;
+    if (QFileInfo::exists(url.path))
+        return false;
     // The driver creates a missing file; only OpenOrCreate may do that.
-    if (!create && url.path != QLatin1String(":memory:") && !QFileInfo::exists(url.path))
+    if (!create)
         throw DataError(DataErrorNumber::ConnectionLost,
-                        QStringLiteral("无法打开数据库 %1: 文件不存在").arg(url.Display()));
+                        QStringLiteral("无法打开数据库 %1: 文件不存在").arg(url.Display()), QStringLiteral("Open"), {}, {});
+    return true;
+}
+
+QStringList SqliteProfile::NewDatabaseStatements() const
+{
+    // Readers go on while one operator saves. The mode stays with the file, so a ledger is
+    // switched once, when it is made, and an existing file is never written at open.
+    return {QStringLiteral("PRAGMA journal_mode=WAL")};
+}
+
+QString SqliteProfile::ProbeStatement() const
+{
+    // Reads the header and the schema: a file that is no database fails here.
+    return QStringLiteral("SELECT count(*) FROM sqlite_master");
 }
 
 QString SqliteProfile::HasTableStatement() const
@@ -62,23 +91,37 @@ QString SqliteProfile::BeginStatement() const
 
 int SqliteProfile::ErrorNumber(const QSqlError &error) const
 {
+    namespace N = DataErrorNumber;
+    // The driver reports a failed step as a connection error whatever it was: only the
+    // engine's own code tells.
     bool ok = false;
     const int code = error.nativeErrorCode().toInt(&ok);
     const int primary = code & 0xff;
     const QString text = error.databaseText();
-    if (code == kForeignKey || text.contains(QLatin1String("FOREIGN KEY constraint failed")))
-        return DataErrorNumber::RelatedRecords;
-    if (code == kUnique || code == kPrimaryKey || text.contains(QLatin1String("UNIQUE constraint failed")))
-        return DataErrorNumber::DuplicateKey;
-    if (ok && (primary == kBusy || primary == kLocked))
-        return DataErrorNumber::Locked;
-    if (ok && (primary == kCantOpen || primary == kNotADatabase))
-        return DataErrorNumber::ConnectionLost;
-    if (error.type() == QSqlError::ConnectionError)
-        return DataErrorNumber::ConnectionLost;
+    if (!ok)
+        return error.type() == QSqlError::ConnectionError ? N::ConnectionLost : N::Other;
+    if (code == kForeignKey)
+        return N::RelatedRecords;
+    if (code == kUnique || code == kPrimaryKey)
+        return N::DuplicateKey;
+    switch (primary) {
+    case kBusy:
+    case kLocked:
+        return N::Locked;
+    case kReadOnly:
+        return N::ReadOnly;
+    case kCorrupt:
+    case kNotADatabase:
+        return N::Corrupt;
+    case kCantOpen:
+    case kIoError:
+        return N::ConnectionLost;
+    default:
+        break;
+    }
     if (text.startsWith(QLatin1String("no such table")))
-        return DataErrorNumber::NotFound;
-    return DataErrorNumber::Other;
+        return N::NotFound;
+    return N::Other;
 }
 
 } // namespace vcat::data

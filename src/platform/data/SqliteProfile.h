@@ -12,7 +12,9 @@ public:
     QString GeneratedKeyColumn() const override;
     void Configure(QSqlDatabase &db, const ConnectionUrl &url) const override;
     QStringList SetupStatements() const override;
-    void Prepare(const ConnectionUrl &url, bool create) const override;
+    bool Prepare(const ConnectionUrl &url, bool create) const override;
+    QString ProbeStatement() const override;
+    QStringList NewDatabaseStatements() const override;
     QString HasTableStatement() const override;
     QString BeginStatement() const override;
     int ErrorNumber(const QSqlError &error) const override;

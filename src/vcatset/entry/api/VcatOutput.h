@@ -20,7 +20,9 @@ public:
 
     // ledger: initialised for the account set. The file at path is written whole or not at
     // all. Gives back whether it was written; messages receives what the editor would have
-    // shown, and on failure one line saying why ("没有可打印的内容！" for an empty table).
+    // shown, the reason last when nothing was written ("没有可打印的内容！" for an empty table).
+    // Leaves the component's state as it found it. Failures (DataError for storage,
+    // std::exception for templates and files) reach the caller.
     virtual bool WriteListing(const LedgerServicePtr &ledger, Format format, const QString &path,
                               QStringList &messages) = 0;
 };

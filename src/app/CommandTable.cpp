@@ -1,0 +1,21 @@
+#include "CommandTable.h"
+
+#include "Commands.h"
+
+namespace vcat::app {
+
+namespace {
+
+const Command kCommands[] = {
+    {"init", "init --ledger URL [--demo empty|populated]    新建一个演示账套", RunInit},
+    {"list", "list --ledger URL [--operator NAME]           按编辑器的样子逐行列出凭证类别", RunList},
+    {"print", "print --ledger URL [--operator NAME] --pdf FILE  把凭证类别打印成 PDF 文件", RunPrint},
+    {"export", "export --ledger URL [--operator NAME] --xlsx FILE | --csv FILE  把凭证类别输出成 Excel 或 CSV 文件",
+     RunExport},
+};
+
+} // namespace
+
+std::span<const Command> CommandTable() { return kCommands; }
+
+} // namespace vcat::app

@@ -1,0 +1,19 @@
+#pragma once
+
+#include <QString>
+
+namespace vcat::ledger {
+
+// Text from a ledger (signs, names, codes, operator names) is shown as text: on a terminal a
+// control character must not start a new line, move the cursor or recolour the screen.
+//   backslash          \\            TAB, LF, CR   \t, \n, \r
+//   other C0, DEL, C1  \xHH          line/paragraph separators, bidi overrides  \uHHHH
+// Everything else stands as it is.
+// escapeBackslash false: for messages, where a name inside was quoted already (QuoteName).
+QString EscapeControls(const QString &text, bool escapeBackslash = true);
+
+// A name inside a one-line message: escaped as above and cut after maxChars characters
+// (marked with "…"), so a hostile or careless name cannot flood the line.
+QString QuoteName(const QString &name, int maxChars = 32);
+
+} // namespace vcat::ledger

@@ -1,0 +1,21 @@
+#pragma once
+
+#include "DemoLedger.h"
+
+#include <QString>
+#include <QStringList>
+
+namespace vcat::ledger {
+
+struct InitResult {
+    bool created = false; // false: the place already holds a file or tables, nothing was changed
+    QString where;        // the database as shown to the user, never with a password
+    QStringList summary;  // what was created, one line each
+};
+
+// Creates a demo ledger at url only in a new SQLite file, an empty SQLite file, or a
+// PostgreSQL database without tables (created when missing). Anything else is left exactly as
+// it is. Throws DataError when the ledger cannot be written.
+InitResult InitDemoLedger(const QString &url, DemoKind kind);
+
+} // namespace vcat::ledger
