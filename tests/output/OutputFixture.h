@@ -3,12 +3,12 @@
 #include "HelpFile.h"
 #include "LedgerSchema.h"
 #include "OutputLedger.h"
+#include "PdfRead.h"
 #include "ScriptedMessages.h"
 #include "TestDatabases.h"
 #include "basVcat.h"
 
 #include <QFile>
-#include <QProcess>
 #include <QTemporaryDir>
 
 namespace vcat::test {
@@ -74,15 +74,5 @@ struct OutputFixture {
 
     bool ReportHasTable(const QString &name) { return report->HasTable(name); }
 };
-
-// The text of a PDF as pdftotext lays it out; pages separated by form feeds.
-inline QString PdfText(const QString &pdf)
-{
-    QProcess run;
-    run.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
-    if (!run.waitForFinished(60000) || run.exitCode() != 0)
-        return {};
-    return QString::fromUtf8(run.readAllStandardOutput());
-}
 
 } // namespace vcat::test

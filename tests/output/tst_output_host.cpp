@@ -1,4 +1,5 @@
 #include "HostRun.h"
+#include "PdfRead.h"
 #include "PrintSettingsStore.h"
 #include "SqlDatabase.h"
 #include "XlsxRead.h"
@@ -6,37 +7,24 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
-#include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QUrl>
 
 using vcat::test::HostRun;
 
-namespace {
+using vcat::test::PdfPageSize;
+using vcat::test::PdfText;
 
-QString PdfText(const QString &pdf)
-{
-    QProcess run;
-    run.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
-    run.waitForFinished(60000);
-    return QString::fromUtf8(run.readAllStandardOutput());
-}
-
-// "Page size: 595 x 842 pts (A4)" and the like, from pdfinfo.
-QString PdfPageSize(const QString &pdf)
-{
-    QProcess run;
-    run.start(QStringLiteral("pdfinfo"), {pdf});
-    run.waitForFinished(60000);
-    for (const QString &line : QString::fromUtf8(run.readAllStandardOutput()).split(QLatin1Char('\n'))) {
-        if (line.startsWith(QLatin1String("Page size:")))
-            return line.mid(10).simplified();
-    }
-    return {};
-}
-
-} // namespace
+// PostgreSQL rows need the test server: without one they fail in CI and are skipped elsewhere.
+#define REQUIRE_SERVER_FOR(engine)                                                               \
+    do {                                                                                         \
+        if ((engine) == QLatin1String("postgresql") && qEnvironmentVariableIsEmpty("VCAT_TEST_PG_URL")) { \
+            if (qEnvironmentVariableIsSet("CI"))                                                 \
+                QFAIL("VCAT_TEST_PG_URL is not set");                                            \
+            QSKIP("VCAT_TEST_PG_URL is not set");                                                \
+        }                                                                                        \
+    } while (false)
 
 // vcatset print and vcatset export end to end: the files, the lines, the exit codes.
 class TestOutputHost : public QObject {
@@ -85,11 +73,6 @@ private:
         }
     }
 
-    static bool ServerMissing(const QString &engine)
-    {
-        return engine == QLatin1String("postgresql") && qEnvironmentVariableIsEmpty("VCAT_TEST_PG_URL");
-    }
-
 private slots:
     void initTestCase() { QVERIFY(m_dir.isValid()); }
 
@@ -102,11 +85,7 @@ private slots:
     void printWritesThePdf()
     {
         QFETCH(QString, engine);
-        if (ServerMissing(engine)) {
-            if (qEnvironmentVariableIsSet("CI"))
-                QFAIL("VCAT_TEST_PG_URL is not set");
-            QSKIP("VCAT_TEST_PG_URL is not set");
-        }
+        REQUIRE_SERVER_FOR(engine);
         const QString url = Ledger(engine, QStringLiteral("populated"));
         QVERIFY(!url.isEmpty());
         {
@@ -143,11 +122,7 @@ private slots:
     {
         QFETCH(QString, engine);
         QFETCH(QString, option);
-        if (ServerMissing(engine)) {
-            if (qEnvironmentVariableIsSet("CI"))
-                QFAIL("VCAT_TEST_PG_URL is not set");
-            QSKIP("VCAT_TEST_PG_URL is not set");
-        }
+        REQUIRE_SERVER_FOR(engine);
         const QString url = Ledger(engine, QStringLiteral("populated"));
         QVERIFY(!url.isEmpty());
         // The option decides the kind, whatever the file is called.
@@ -187,11 +162,7 @@ private slots:
         QFETCH(QString, engine);
         QFETCH(QStringList, args);
         QFETCH(QString, line);
-        if (ServerMissing(engine)) {
-            if (qEnvironmentVariableIsSet("CI"))
-                QFAIL("VCAT_TEST_PG_URL is not set");
-            QSKIP("VCAT_TEST_PG_URL is not set");
-        }
+        REQUIRE_SERVER_FOR(engine);
         const QString url = Ledger(engine, QStringLiteral("empty"));
         QVERIFY(!url.isEmpty());
         const QString file = m_dir.filePath(QStringLiteral("empty.out"));

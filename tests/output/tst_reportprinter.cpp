@@ -5,11 +5,11 @@
 #include "ReportPrinter.h"
 #include "ReportRenderer.h"
 #include "ReportTemplate.h"
+#include "PdfRead.h"
 #include "XlsxRead.h"
 
 #include <QDir>
 #include <QFile>
-#include <QProcess>
 #include <QRegularExpression>
 #include <QSqlDatabase>
 #include <QSqlQuery>
@@ -17,18 +17,11 @@
 #include <QTest>
 
 using namespace vcat;
+using vcat::test::PdfText;
 using vcat::test::SharedStrings;
 using vcat::test::ZipMember;
 
 namespace {
-
-QString PdfText(const QString &pdf)
-{
-    QProcess run;
-    run.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
-    run.waitForFinished(60000);
-    return QString::fromUtf8(run.readAllStandardOutput());
-}
 
 // A grid as the listing lays it out: header row 600 high, rows 320.
 void FillGrid(PrintGrid &grid, int rows)
