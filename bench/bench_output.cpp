@@ -136,6 +136,16 @@ void XlsxWriterFloor(benchmark::State &state)
     state.counters["categories"] = kCategories;
 }
 
+// What the export reads before it writes: the listing rebuilt from storage.
+void FillListing(benchmark::State &state)
+{
+    Ledger();
+    PrintGrid grid;
+    for (auto _ : state)
+        FillPrintGrid(grid);
+    state.counters["categories"] = kCategories;
+}
+
 } // namespace
 
 int main(int argc, char *argv[])
@@ -157,6 +167,7 @@ int main(int argc, char *argv[])
             ->Unit(benchmark::kMillisecond)
             ->Iterations(10);
     }
+    benchmark::RegisterBenchmark("FillPrintGrid/1000", FillListing)->Unit(benchmark::kMillisecond)->Iterations(10);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
     return 0;
