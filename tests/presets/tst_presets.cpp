@@ -249,10 +249,8 @@ private slots:
         const auto &shown = m_messages->shown.at(0);
         QCOMPARE(shown.style, MsgStyle::Information);
         QCOMPARE(shown.title, QStringLiteral("错误信息"));
-        QVERIFY2(QRegularExpression(QStringLiteral("^\\d+ .*third category refused"))
-                     .match(shown.text)
-                     .hasMatch(),
-                 qPrintable(shown.text));
+        // The user reads the number and the Chinese description, not the trigger's own words.
+        QCOMPARE(shown.text, QStringLiteral("3000 数据库操作失败"));
         QVERIFY(run.dialog->isVisible());
         QVERIFY(basVcat::HoldsLedger());
 

@@ -53,8 +53,8 @@ protected:
     virtual void SetupPage();
     virtual void AddCategory() {}
     virtual void DeleteCategory() {}
-    virtual void ShowCalculator() {}
-    virtual void ShowCalendar() {}
+    virtual void ShowCalculator();
+    virtual void ShowCalendar();
     virtual void cmdUp_Click() {}
     virtual void cmdDown_Click() {}
     // Asked before the window goes; cancel keeps it open.
