@@ -256,7 +256,7 @@ private slots:
         QTest::addColumn<QStringList>("saved"); // empty: nothing saved
         QTest::newRow("landscape A4") << 65536 + 9 << QStringList{"9", "True"};
         QTest::newRow("portrait A4") << 9 << QStringList{"9", "False"};
-        QTest::newRow("high part 2 is not landscape") << 2 * 65536 + 9 << QStringList{"9", "False"};
+        QTest::newRow("upper half 2 is not landscape") << 2 * 65536 + 9 << QStringList{"9", "False"};
         QTest::newRow("portrait code 999 kept") << 999 << QStringList{"999", "False"};
         QTest::newRow("paper code 1000: nothing") << 1000 << QStringList{};
         QTest::newRow("landscape paper code 1000: nothing") << 65536 + 1000 << QStringList{};
