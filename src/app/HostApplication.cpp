@@ -1,7 +1,7 @@
 #include "HostApplication.h"
 
 #include "ConsoleLines.h"
-#include "DataError.h"
+#include "Failure.h"
 #include "MessageService.h"
 
 #include <QFont>
@@ -19,16 +19,13 @@ HostApplication::HostApplication(int &argc, char **argv) : QApplication(argc, ar
 
 bool HostApplication::notify(QObject *receiver, QEvent *event)
 {
-    try {
-        return QApplication::notify(receiver, event);
-    } catch (const DataError &e) {
-        ++m_failuresShown;
-        ShowFailure(e.Number(), e.Description(), true);
-    } catch (const std::exception &e) {
-        ++m_failuresShown;
-        ShowFailure(DataErrorNumber::Other, QString::fromLocal8Bit(e.what()), true);
-    }
-    return false;
+    bool handled = false;
+    Guarded([&] { handled = QApplication::notify(receiver, event); },
+            [this](const Failure &f) {
+                ++m_failuresShown;
+                ShowFailure(f.number, f.description, true);
+            });
+    return handled;
 }
 
 void ShowFailure(int number, const QString &description, bool withBox)

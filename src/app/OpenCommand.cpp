@@ -8,6 +8,7 @@
 #include "DemoLedgerLocation.h"
 #include "DisplayCheck.h"
 #include "ExitCodes.h"
+#include "Failure.h"
 #include "HostApplication.h"
 #include "LedgerSession.h"
 #include "MessageService.h"
@@ -80,15 +81,9 @@ int Open(HostApplication &app, const OpenOptions &options)
         return ExitCode::Failed;
     }
     AutoClose autoClose;
-    try {
-        CallComponent(*component, options, url, session);
-    } catch (const DataError &e) {
-        ShowFailure(e.Number(), e.Description(), true);
+    if (!Guarded([&] { CallComponent(*component, options, url, session); },
+                 [](const Failure &f) { ShowFailure(f.number, f.description, true); }))
         return ExitCode::Failed;
-    } catch (const std::exception &e) {
-        ShowFailure(DataErrorNumber::Other, QString::fromLocal8Bit(e.what()), true);
-        return ExitCode::Failed;
-    }
     // A check that could not be made is a failure, not a refusal.
     if (const auto failure = session.login->CheckFailure()) {
         FailureLine(failure->number, failure->description);
@@ -115,16 +110,10 @@ int RunOpen(int argc, char *argv[])
     }
 
     HostApplication app(argc, argv);
-    try {
-        return Open(app, *options);
-    } catch (const DataError &e) {
-        ShowFailure(e.Number(), e.Description(), false);
-    } catch (const std::exception &e) {
-        ShowFailure(DataErrorNumber::Other, QString::fromLocal8Bit(e.what()), false);
-    } catch (...) {
-        ShowFailure(DataErrorNumber::Other, QStringLiteral("意外的失败"), false);
-    }
-    return ExitCode::Failed;
+    int code = ExitCode::Failed;
+    Guarded([&] { code = Open(app, *options); },
+            [](const Failure &f) { ShowFailure(f.number, f.description, false); });
+    return code;
 }
 
 } // namespace vcat::app

@@ -59,16 +59,26 @@ void SetLoginServiceFactory(LoginServiceFactory factory)
     g_loginFactory = std::move(factory);
 }
 
+// The factory is copied under the lock and called outside it: a host's factory may create the
+// other service, or register again, without waiting on itself.
 LedgerServicePtr CreateLedgerService()
 {
-    std::lock_guard lock(g_mutex);
-    return g_ledgerFactory ? g_ledgerFactory() : std::make_shared<UnsetLedgerService>();
+    LedgerServiceFactory factory;
+    {
+        std::lock_guard lock(g_mutex);
+        factory = g_ledgerFactory;
+    }
+    return factory ? factory() : std::make_shared<UnsetLedgerService>();
 }
 
 LoginServicePtr CreateLoginService()
 {
-    std::lock_guard lock(g_mutex);
-    return g_loginFactory ? g_loginFactory() : std::make_shared<UnsetLoginService>();
+    LoginServiceFactory factory;
+    {
+        std::lock_guard lock(g_mutex);
+        factory = g_loginFactory;
+    }
+    return factory ? factory() : std::make_shared<UnsetLoginService>();
 }
 
 } // namespace vcat

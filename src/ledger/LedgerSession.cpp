@@ -2,6 +2,7 @@
 
 #include "DisplayText.h"
 #include "LedgerSchema.h"
+#include "ServerPassword.h"
 #include "SettingsQueries.h"
 
 namespace vcat::ledger {
@@ -31,6 +32,9 @@ LedgerSession OpenSession(const QString &url, const QString &operatorName, const
                           const QString &ztNum)
 {
     LedgerSession session;
+    // The operator chose this address: its server may have their password. An address read
+    // from the ledger afterwards (cLedgerUrl) is not named and gets none.
+    data::NameServer(url);
     session.settings = data::SqlDatabase::Open(url);
     auto &settings = *session.settings;
     if (!IsSettingsDatabase(settings))

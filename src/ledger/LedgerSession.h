@@ -18,7 +18,9 @@ struct LedgerSession {
     std::shared_ptr<SqlLoginService> login;
 };
 
-// Opens the settings database at url (never creates it) for operatorName. ztNum empty: the
+// Opens the settings database at url (never creates it) for operatorName. url is the one the
+// operator gave: its server counts as named (NameServer). Nothing in the database is written
+// before it is recognised as a ledger; a file that is refused keeps every byte. ztNum empty: the
 // account set with the lowest number; the year is that of operateDate when the set has it,
 // else its latest. Throws DataError: 3146 when url cannot be opened, 3078 when it holds no
 // ledger, 3000 for an unknown operator.

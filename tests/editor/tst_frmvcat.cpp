@@ -1,7 +1,9 @@
+#include "DataError.h"
 #include "EditGrid.h"
 #include "EditorFixture.h"
+#include "frmVCAT.h"
 #include "HelpWindow.h"
-#include "RecordingEditor.h"
+#include "RecordingDatabase.h"
 #include "Twips.h"
 
 #include <QLabel>
@@ -12,6 +14,7 @@
 #include <QSignalSpy>
 #include <QTest>
 #include <QTextBrowser>
+#include <QTimer>
 #include <QToolBar>
 
 using namespace vcat;
@@ -54,13 +57,24 @@ class TestFrmVCAT : public QObject {
 
 private:
     std::unique_ptr<EditorFixture> m_fixture;
-    std::unique_ptr<RecordingEditor> m_form;
+    std::unique_ptr<frmVCAT> m_form;
+    std::unique_ptr<QSignalSpy> m_dispatched;
 
-    RecordingEditor &Open(const QList<StoredCategory> &categories = ThreeCategories)
+    frmVCAT &Open(const QList<StoredCategory> &categories = ThreeCategories)
     {
         m_fixture->Store(categories);
-        m_form = std::make_unique<RecordingEditor>();
+        m_form = std::make_unique<frmVCAT>();
+        m_dispatched = std::make_unique<QSignalSpy>(m_form.get(), &frmVCAT::Dispatched);
         return *m_form;
+    }
+
+    // The commands the one dispatch ran, by key, in order.
+    QStringList Dispatched() const
+    {
+        QStringList keys;
+        for (const QList<QVariant> &call : *m_dispatched)
+            keys << call.at(0).toString();
+        return keys;
     }
 
     void ShowActive()
@@ -82,6 +96,7 @@ private slots:
 
     void cleanup()
     {
+        m_dispatched.reset();
         m_form.reset();
         m_fixture.reset();
     }
@@ -162,12 +177,13 @@ private slots:
         QTest::addColumn<bool>("withCategories");
         QTest::addColumn<QKeySequence>("key");
         QTest::addColumn<QStringList>("commands");
-        QTest::newRow("Ctrl+P: prints with categories") << true << QKeySequence(Qt::CTRL | Qt::Key_P) << QStringList{"print"};
+        QTest::newRow("Ctrl+P: prints with categories") << true << QKeySequence(Qt::CTRL | Qt::Key_P) << QStringList{"Print"};
         QTest::newRow("Ctrl+P: nothing while barPrint is off") << false << QKeySequence(Qt::CTRL | Qt::Key_P) << QStringList{};
-        QTest::newRow("Ctrl+I: adds even with an empty table") << false << QKeySequence(Qt::CTRL | Qt::Key_I) << QStringList{"add"};
+        QTest::newRow("Ctrl+I: adds even with an empty table") << false << QKeySequence(Qt::CTRL | Qt::Key_I) << QStringList{"Add"};
+        QTest::newRow("Ctrl+D: deletes with categories") << true << QKeySequence(Qt::CTRL | Qt::Key_D) << QStringList{"Del"};
         QTest::newRow("Ctrl+D: nothing while barDel is off") << false << QKeySequence(Qt::CTRL | Qt::Key_D) << QStringList{};
-        QTest::newRow("F9: the calculator") << false << QKeySequence(Qt::Key_F9) << QStringList{"calculator"};
-        QTest::newRow("F7: the calendar") << true << QKeySequence(Qt::Key_F7) << QStringList{"calendar"};
+        QTest::newRow("F9: the calculator") << false << QKeySequence(Qt::Key_F9) << QStringList{"Calc"};
+        QTest::newRow("F7: the calendar") << true << QKeySequence(Qt::Key_F7) << QStringList{"Cale"};
     }
 
     void shortcutsRunOnlyEnabledCommands()
@@ -178,20 +194,18 @@ private slots:
         Open(withCategories ? ThreeCategories : QList<StoredCategory>{});
         ShowActive();
         QTest::keySequence(Grid(), key);
-        QCOMPARE(m_form->commands, commands);
+        QCOMPARE(Dispatched(), commands);
     }
 
     void dispatchByKey_data()
     {
         QTest::addColumn<QString>("key");
         QTest::addColumn<QStringList>("commands");
-        QTest::newRow("dispatch: Print") << "Print" << QStringList{"print"};
-        QTest::newRow("dispatch: Preview") << "Preview" << QStringList{"preview"};
-        QTest::newRow("dispatch: Export") << "Export" << QStringList{"export"};
-        QTest::newRow("dispatch: Add") << "Add" << QStringList{"add"};
-        QTest::newRow("dispatch: Del") << "Del" << QStringList{"delete"};
+        for (const char *key : {"Print", "Preview", "Export", "Add", "Del"})
+            QTest::addRow("dispatch: %s", key) << key << QStringList{key};
         QTest::newRow("dispatch: keys are case-sensitive") << "print" << QStringList{};
-        QTest::newRow("dispatch: an unknown key does nothing") << "Setup" << QStringList{};
+        QTest::newRow("dispatch: a command without a button is not a key") << "Setup" << QStringList{};
+        QTest::newRow("dispatch: an unknown key does nothing") << "Print " << QStringList{};
     }
 
     void dispatchByKey()
@@ -200,7 +214,7 @@ private slots:
         QFETCH(QStringList, commands);
         Open();
         m_form->Toolbar1_ButtonClick(key);
-        QCOMPARE(m_form->commands, commands);
+        QCOMPARE(Dispatched(), commands);
         QVERIFY(!Find<HelpWindow>("helpWindow"));
     }
 
@@ -209,18 +223,20 @@ private slots:
         QTest::addColumn<QString>("item");
         QTest::addColumn<QStringList>("commands");
         for (const char *name : {"Print", "barPrint", "rightPrint"})
-            QTest::addRow("same command: %s prints", name) << name << QStringList{"print"};
+            QTest::addRow("same command: %s prints", name) << name << QStringList{"Print"};
         for (const char *name : {"Preview", "barPreview", "rightPreview"})
-            QTest::addRow("same command: %s previews", name) << name << QStringList{"preview"};
+            QTest::addRow("same command: %s previews", name) << name << QStringList{"Preview"};
         for (const char *name : {"Export", "barDout", "rightDout"})
-            QTest::addRow("same command: %s exports", name) << name << QStringList{"export"};
+            QTest::addRow("same command: %s exports", name) << name << QStringList{"Export"};
         for (const char *name : {"Add", "barAdd", "rightAdd"})
-            QTest::addRow("same command: %s adds", name) << name << QStringList{"add"};
+            QTest::addRow("same command: %s adds", name) << name << QStringList{"Add"};
         for (const char *name : {"Del", "barDel", "rightDel"})
-            QTest::addRow("same command: %s deletes", name) << name << QStringList{"delete"};
-        QTest::newRow("same command: barSetup sets up the page") << "barSetup" << QStringList{"setup"};
-        QTest::newRow("same command: rightCalc is barCalc") << "rightCalc" << QStringList{"calculator"};
-        QTest::newRow("same command: rightCale is barCale") << "rightCale" << QStringList{"calendar"};
+            QTest::addRow("same command: %s deletes", name) << name << QStringList{"Del"};
+        QTest::newRow("same command: barSetup sets up the page") << "barSetup" << QStringList{"Setup"};
+        for (const char *name : {"barCalc", "rightCalc"})
+            QTest::addRow("same command: %s opens the calculator", name) << name << QStringList{"Calc"};
+        for (const char *name : {"barCale", "rightCale"})
+            QTest::addRow("same command: %s opens the calendar", name) << name << QStringList{"Cale"};
     }
 
     void menuItemsDoWhatTheirButtonDoes()
@@ -230,8 +246,9 @@ private slots:
         Open();
         QAction *action = m_form->findChild<QAction *>(item);
         QVERIFY(action);
+        QCOMPARE(m_form->CommandAction(item), action);
         action->trigger();
-        QCOMPARE(m_form->commands, commands);
+        QCOMPARE(Dispatched(), commands);
     }
 
     void twoTogglesRestoreTheWindow()
@@ -343,10 +360,8 @@ private slots:
 
     void missingHelpFileIsReported()
     {
-        Open();
         SetComponentFolder(m_fixture->folder.filePath(QStringLiteral("elsewhere")));
-        m_form.reset();
-        m_form = std::make_unique<RecordingEditor>();
+        Open();
         m_form->Toolbar1_ButtonClick(QStringLiteral("Help"));
         QCOMPARE(m_fixture->messages->shown.size(), 1);
         QVERIFY(m_fixture->messages->shown.at(0).text.contains(QStringLiteral("zovcat.hlp")));
@@ -420,24 +435,86 @@ private slots:
     void everyWayOfClosingUnloads_data()
     {
         QTest::addColumn<QString>("way");
-        QTest::newRow("close: toolbar Exit") << "Exit";
-        QTest::newRow("close: barExit") << "barExit";
-        QTest::newRow("close: rightExit") << "rightExit";
-        QTest::newRow("close: the close box") << "closeBox";
+        QTest::addColumn<int>("result");
+        QTest::newRow("close: toolbar Exit") << "Exit" << int(QDialog::Rejected);
+        QTest::newRow("close: barExit") << "barExit" << int(QDialog::Rejected);
+        QTest::newRow("close: rightExit") << "rightExit" << int(QDialog::Rejected);
+        QTest::newRow("close: the close box") << "closeBox" << int(QDialog::Rejected);
+        QTest::newRow("close: reject()") << "reject" << int(QDialog::Rejected);
+        QTest::newRow("close: accept()") << "accept" << int(QDialog::Accepted);
+        QTest::newRow("close: done() with a code of its own") << "done" << 7;
     }
 
     void everyWayOfClosingUnloads()
     {
         QFETCH(QString, way);
+        QFETCH(int, result);
         Open();
         ShowActive();
         QVERIFY(basVcat::rsDsign());
+        QVERIFY(basVcat::rsDsigns());
         if (way == "closeBox")
             m_form->close();
+        else if (way == "reject")
+            m_form->reject();
+        else if (way == "accept")
+            m_form->accept();
+        else if (way == "done")
+            m_form->done(7);
         else
             m_form->findChild<QAction *>(way)->trigger();
         QVERIFY(!m_form->isVisible());
-        QCOMPARE(m_form->result(), int(QDialog::Rejected));
+        QCOMPARE(m_form->result(), result);
+        QVERIFY(!basVcat::rsDsign());
+        QVERIFY(!basVcat::rsDsigns());
+        QVERIFY(!basVcat::HoldsLedger());
+        QVERIFY(m_fixture->messages->shown.isEmpty());
+    }
+
+    void everyWayOfClosingAsksTheUnload_data()
+    {
+        QTest::addColumn<QString>("way");
+        QTest::newRow("unload asked: the close box") << "closeBox";
+        QTest::newRow("unload asked: accept()") << "accept";
+        QTest::newRow("unload asked: done()") << "done";
+    }
+
+    // A cell editor that is open refuses the close, whichever way it comes.
+    void everyWayOfClosingAsksTheUnload()
+    {
+        QFETCH(QString, way);
+        Open();
+        ShowActive();
+        Grid()->edit(Grid()->currentIndex());
+        QCOMPARE(Grid()->EditState(), 1);
+        if (way == "closeBox")
+            m_form->close();
+        else if (way == "accept")
+            m_form->accept();
+        else
+            m_form->done(QDialog::Accepted);
+        QVERIFY(m_form->isVisible());
+        QVERIFY(basVcat::HoldsLedger());
+        QVERIFY(basVcat::rsDsign());
+    }
+
+    void endOfTheEventLoopUnloads()
+    {
+        Open();
+        // The modal loop ends without done(): the window is hidden under it.
+        QTimer::singleShot(0, m_form.get(), [this] { m_form->hide(); });
+        m_form->exec();
+        QVERIFY(!basVcat::rsDsign());
+        QVERIFY(!basVcat::rsDsigns());
+        QVERIFY(!basVcat::HoldsLedger());
+    }
+
+    void windowGoneWithoutClosingUnloads()
+    {
+        Open();
+        QVERIFY(basVcat::HoldsLedger());
+        m_dispatched.reset();
+        m_form.reset();
         QVERIFY(!basVcat::rsDsign());
         QVERIFY(!basVcat::HoldsLedger());
     }
@@ -465,16 +542,38 @@ private slots:
         QVERIFY(basVcat::HoldsLedger());
     }
 
-    void loadFailureIsShownAndTheWindowStays()
+    void loadFailureReachesTheCaller_data()
     {
-        m_fixture->db->Execute(QStringLiteral("drop table dsigns"));
-        Open();
-        QCOMPARE(m_fixture->messages->shown.size(), 1);
-        const auto shown = m_fixture->messages->shown.at(0);
-        QVERIFY2(shown.text.contains(QRegularExpression(QStringLiteral("^\\d+ \\S"))), qPrintable(shown.text));
-        QCOMPARE(shown.title, QStringLiteral("错误信息"));
-        QCOMPARE(Texts(Toolbar()->actions()).first(), QStringLiteral("打印"));
-        QCOMPARE(m_form->HelpFile(), m_fixture->folder.filePath(QStringLiteral("zovcat.hlp")));
+        QTest::addColumn<QString>("failing");  // the source whose opening fails
+        QTest::newRow("load failure: opening the category sets") << "dsigns";
+        QTest::newRow("load failure: filling the grid") << "select * from dsigns where csign=?";
+    }
+
+    // The window never opens on a failed load: the caller gets the DataError, the module state
+    // is given up, and no message is shown on the way (the caller shows it).
+    void loadFailureReachesTheCaller()
+    {
+        QFETCH(QString, failing);
+        m_fixture->Store(ThreeCategories); // 收 restricted: its codes are read while filling
+        auto recorder = std::make_shared<RecordingDatabase>(m_fixture->db, m_fixture->db);
+        recorder->hook = [failing](const RecordedCall &call) {
+            if (call.operation == QLatin1String("OpenRecordset") && call.statement == failing)
+                throw DataError(DataErrorNumber::ConnectionLost, QStringLiteral("连接已断开"));
+        };
+        m_fixture->ledger->database = recorder;
+        std::unique_ptr<frmVCAT> editor;
+        int thrown = 0;
+        try {
+            editor = std::make_unique<frmVCAT>();
+        } catch (const DataError &e) {
+            thrown = e.Number();
+        }
+        QVERIFY(!editor);
+        QCOMPARE(thrown, int(DataErrorNumber::ConnectionLost));
+        QVERIFY(!basVcat::rsDsign());
+        QVERIFY(!basVcat::rsDsigns());
+        QVERIFY(!basVcat::HoldsLedger());
+        QVERIFY(m_fixture->messages->shown.isEmpty());
     }
 };
 

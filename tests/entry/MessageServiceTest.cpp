@@ -6,9 +6,31 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QLabel>
 #include <QtTest>
 
 using namespace vcat;
+
+namespace {
+
+// Once the box is up, lets look at it and answers it as a user pressing Enter would.
+void AnswerWithEnter(const std::function<void(QMessageBox *)> &look)
+{
+    auto answer = std::make_shared<std::function<void()>>();
+    *answer = [answer, look] {
+        auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+        if (!box) {
+            QTimer::singleShot(10, *answer);
+            return;
+        }
+        look(box);
+        QTest::keyClick(box, Qt::Key_Return);
+        *answer = {}; // breaks the cycle
+    };
+    QTimer::singleShot(0, *answer);
+}
+
+} // namespace
 
 Q_DECLARE_METATYPE(QMessageBox::Icon)
 Q_DECLARE_METATYPE(QMessageBox::StandardButton)
@@ -80,19 +102,11 @@ void MessageServiceTest::boxShowsChineseButtonsAndAnswers()
 
     QStringList seen;
     QString title;
-    // Answers the box once it is up, as a user pressing Enter would.
-    std::function<void()> answerBox = [&] {
-        auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
-        if (!box) {
-            QTimer::singleShot(10, answerBox);
-            return;
-        }
+    AnswerWithEnter([&](QMessageBox *box) {
         title = box->windowTitle();
         for (QAbstractButton *b : box->buttons())
             seen << b->text().remove(QRegularExpression(QStringLiteral("\\(&.\\)|&")));
-        QTest::keyClick(box, Qt::Key_Return);
-    };
-    QTimer::singleShot(0, answerBox);
+    });
 
     QtMessageService service;
     const int result = service.Show(QStringLiteral("是否删除？"), style, QStringLiteral("删除确认"));
@@ -102,4 +116,24 @@ void MessageServiceTest::boxShowsChineseButtonsAndAnswers()
     buttonTexts.sort();
     QCOMPARE(seen, buttonTexts);
     QCOMPARE(result, answer);
+}
+
+// A function name or usage text from the ledger may hold markup: the box shows it as typed,
+// never as a heading, a link or an image.
+void MessageServiceTest::boxShowsTextFromTheLedgerAsText()
+{
+    const QString text = QStringLiteral("您没有执行[<h1>大</h1><a href=\"http://x\">链接</a>"
+                                        "<img src=\"/etc/passwd\">]功能的权限！");
+    int format = -1;
+    QString shown;
+    AnswerWithEnter([&](QMessageBox *box) {
+        auto *label = box->findChild<QLabel *>(QStringLiteral("qt_msgbox_label"));
+        format = label ? int(label->textFormat()) : -1;
+        shown = label ? label->text() : QString();
+    });
+
+    QtMessageService().Show(text, MsgStyle::Critical, QStringLiteral("网络信息"));
+
+    QCOMPARE(format, int(Qt::PlainText));
+    QCOMPARE(shown, text);
 }

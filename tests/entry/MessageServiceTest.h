@@ -11,4 +11,5 @@ private slots:
     void lookPerStyle();
     void boxShowsChineseButtonsAndAnswers_data();
     void boxShowsChineseButtonsAndAnswers();
+    void boxShowsTextFromTheLedgerAsText();
 };

@@ -42,9 +42,10 @@ void PackageTest::installedPackageServesAnotherHost()
 
     const QString out = QString::fromUtf8(Run(consumerBuild.filePath(QStringLiteral("consumer")), {}));
     const QStringList lines = out.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
-    QCOMPARE(lines.size(), 3);
+    QCOMPARE(lines.size(), 4);
     QVERIFY(lines[0].startsWith(QStringLiteral("description: 凭证类别设置")));
     QCOMPARE(lines[1], QStringLiteral("class: vcat::clsVcatSet"));
-    // Fresh services that nobody initialised: the failure reaches the other host.
-    QCOMPARE(lines[2], QStringLiteral("DataError 3000"));
+    // Fresh services that nobody handed over: refused with the stop icon, no failure.
+    QCOMPARE(lines[2], QStringLiteral("message [网络信息] 16 您没有执行[凭证类别]功能的权限！"));
+    QCOMPARE(lines[3], QStringLiteral("returned"));
 }

@@ -172,3 +172,53 @@ void RefDirectTest::loginKeptUntilComponentUnloaded()
     QVERIFY(!basVcat::HoldsLedger());
     QVERIFY(login.expired());
 }
+
+void RefDirectTest::refusedWithoutServices_data()
+{
+    QTest::addColumn<bool>("loginHandedOver");
+    QTest::addColumn<QStringList>("calls");
+
+    // Without a ledger service there is no function name to ask for: the refusal still reads.
+    QTest::newRow("no services: the unset login refuses, named 凭证类别") << false << QStringList{};
+    QTest::newRow("login only: its refusal, named 凭证类别, NotifyRefused")
+        << true << QStringList{kRights, kNotify};
+}
+
+void RefDirectTest::refusedWithoutServices()
+{
+    QFETCH(bool, loginHandedOver);
+    QFETCH(QStringList, calls);
+    EntryFixture f;
+    f.login->answers = {{1, HostFalse}};
+    if (loginHandedOver)
+        f.component.SetNewLogin(f.login);
+
+    f.component.RefDirect();
+
+    QCOMPARE(*f.log, calls);
+    QCOMPARE(f.messages->shown.size(), 1);
+    QCOMPARE(f.messages->shown[0].text, QStringLiteral("您没有执行[凭证类别]功能的权限！"));
+    QCOMPARE(f.messages->shown[0].style, MsgStyle::Critical);
+    QCOMPARE(f.messages->shown[0].title, QStringLiteral("网络信息"));
+}
+
+// A host's factory may build its ledger service together with a login service (or the other
+// way round): the registry calls out without holding its own lock.
+void RefDirectTest::factoryMayCreateTheOtherService()
+{
+    EntryFixture f;
+    LoginServicePtr madeInside;
+    SetLoginServiceFactory([&] { return LoginServicePtr(f.login); });
+    SetLedgerServiceFactory([&] {
+        madeInside = CreateLoginService();
+        SetLoginServiceFactory([&] { return LoginServicePtr(f.login); }); // re-registers from inside
+        return LedgerServicePtr(f.ledger);
+    });
+    auto restore = qScopeGuard([] {
+        SetLedgerServiceFactory(nullptr);
+        SetLoginServiceFactory(nullptr);
+    });
+
+    QCOMPARE(CreateLedgerService(), LedgerServicePtr(f.ledger));
+    QCOMPARE(madeInside, LoginServicePtr(f.login));
+}

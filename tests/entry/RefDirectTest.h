@@ -12,4 +12,7 @@ private slots:
     void freshServicesWhenNoneHandedOver();
     void byMemberName();
     void loginKeptUntilComponentUnloaded();
+    void refusedWithoutServices_data();
+    void refusedWithoutServices();
+    void factoryMayCreateTheOtherService();
 };

@@ -77,6 +77,12 @@ private slots:
     void hostileValues_roundTrip_data();
     void hostileValues_roundTrip();
     void isCategoryUsed_asksTheLedger();
+    void saveRenamedRow_oldSignAsStored_data() { engines_data(); }
+    void saveRenamedRow_oldSignAsStored();
+    void deleteCategorySign_committedDeleteStaysDone_data() { engines_data(); }
+    void deleteCategorySign_committedDeleteStaysDone();
+    void saveCategoryRow_setsNotOpen_data() { engines_data(); }
+    void saveCategoryRow_setsNotOpen();
 };
 
 void TestCategoryStore::engines_data()
@@ -545,6 +551,85 @@ void TestCategoryStore::isCategoryUsed_asksTheLedger()
     QCOMPARE(CategoryStore::IsCategoryUsed("记"), QStringLiteral("凭证已使用此类别，"));
     QCOMPARE(CategoryStore::IsCategoryUsed("收"), QString());
     QCOMPARE(f.ledger->usageAsked, (QStringList{"记", "收"}));
+}
+
+// Another operator renamed category 12 from 收 to 现 after this grid was loaded and gave 收 to a
+// new category 13. Saving row 12 under 转 must clear the codes of the sign 12 really had (现),
+// not those of the sign the grid read at load (收, now category 13's).
+void TestCategoryStore::saveRenamedRow_oldSignAsStored()
+{
+    QFETCH(Engine, engine);
+    VCAT_REQUIRE_ENGINE(engine);
+    StorageFixture f(engine);
+    f.AddCategory(12, "收", "收款凭证", 1, 1);
+    f.AddCodes("收", {"1001"});
+    CategoryStore::OpenCategorySets();
+    f.db->Execute("update dsign set csign='现' where i_id=12");
+    f.db->Execute("update dsigns set csign='现' where csign='收'");
+    f.AddCategory(13, "收", "收入凭证", 1, 2);
+    f.AddCodes("收", {"6001"});
+
+    QVERIFY(CategoryStore::SaveCategoryRow({1, " 12", "转", "现收", "借方必有", "1002", false, false}).ok);
+
+    QVERIFY(f.messages->shown.isEmpty());
+    QCOMPARE(f.Codes("收"), QStringList{"6001"});
+    QCOMPARE(f.Codes("现"), QStringList{});
+    QCOMPARE(f.Codes("转"), QStringList{"1002"});
+    QCOMPARE(f.Categories(), (QStringList{"转|1|现收|1", "收|2|收入凭证|1"}));
+}
+
+// Once the delete is committed it is done, whatever the reopening of rsDsign does after it;
+// no stale set stays behind for the next read.
+void TestCategoryStore::deleteCategorySign_committedDeleteStaysDone()
+{
+    QFETCH(Engine, engine);
+    VCAT_REQUIRE_ENGINE(engine);
+    StorageFixture f(engine);
+    f.AddCategory(12, "收", "收款凭证", 0, 1);
+    f.AddCategory(13, "付", "付款凭证", 0, 2);
+    CategoryStore::OpenCategorySets();
+    bool committed = false;
+    bool failed = false;
+    f.recorder->hook = [&](const RecordedCall &call) {
+        committed = committed || call.operation == QLatin1String("CommitTrans");
+        if (committed && !failed && call.operation == QLatin1String("OpenRecordset")) {
+            failed = true;
+            throw DataError(DataErrorNumber::ConnectionLost, QStringLiteral("reopen refused"));
+        }
+    };
+
+    QCOMPARE(CategoryStore::DeleteCategorySign("收"), 0);
+
+    QVERIFY(failed);
+    QCOMPARE(f.Categories(), QStringList{"付|2|付款凭证|0"});
+    const QList<CategoryRow> rows = CategoryStore::ReadCategoryRows();
+    QCOMPARE(rows.size(), 1);
+    QCOMPARE(rows.at(0).sign, QStringLiteral("付"));
+}
+
+// A save with the category sets let go (a failed reopen, a failed load) opens what it needs
+// instead of working on a missing set.
+void TestCategoryStore::saveCategoryRow_setsNotOpen()
+{
+    QFETCH(Engine, engine);
+    VCAT_REQUIRE_ENGINE(engine);
+    StorageFixture f(engine);
+    f.AddCategory(12, "记", "记账凭证", 0, 1);
+    basVcat::rsDsign().reset();
+    basVcat::rsDsigns().reset();
+
+    const auto added = CategoryStore::SaveCategoryRow(NewRow(2, "收", "收款凭证", "借方必有", "1001"));
+    QVERIFY(added.ok);
+    basVcat::rsDsign().reset();
+    basVcat::rsDsigns().reset();
+    QVERIFY(CategoryStore::SaveCategoryRow({1, " 12", "记", "记账", "贷方必有", "1002", false, false}).ok);
+
+    QVERIFY(f.messages->shown.isEmpty());
+    QStringList categories = f.Categories(); // by id: the engines number new rows differently
+    categories.sort();
+    QCOMPARE(categories, (QStringList{"收|2|收款凭证|1", "记|1|记账|2"}));
+    QCOMPARE(f.Codes("收"), QStringList{"1001"});
+    QCOMPARE(f.Codes("记"), QStringList{"1002"});
 }
 
 QTEST_GUILESS_MAIN(TestCategoryStore)

@@ -1,7 +1,8 @@
 #include "frmVCAT.h"
 
-#include "CategoryStore.h"
+#include "DataError.h"
 #include "EditGrid.h"
+#include "Failure.h"
 #include "GuardedCall.h"
 #include "HelpFile.h"
 #include "HelpWindow.h"
@@ -24,54 +25,81 @@ frmVCAT::frmVCAT(QWidget *parent) : QDialog(parent)
                    | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
     setWindowIcon(ResourceIcon(QStringLiteral("vcat")));
     BuildLayout();
-    BuildToolbar();
-    BuildMenus();
-    BuildContextMenu();
+    BuildCommands();
     ConnectGrid();
+    try {
+        Form_Load();
+    } catch (...) {
+        // The window never opens: what the load took of the module state goes back, and the
+        // caller learns the failure's number and description.
+        const Failure failure = CurrentFailure();
+        ReleaseModuleState();
+        throw DataError(failure.number, failure.description);
+    }
     // Key preview: the window sees every key before the control with the focus.
     qApp->installEventFilter(this);
-    RunGuarded([this] { Form_Load(); });
 }
 
-frmVCAT::~frmVCAT() = default;
+frmVCAT::~frmVCAT() { ReleaseModuleState(); }
 
 void frmVCAT::Form_Load()
 {
-    LoadMenuCaptions();
-    LoadToolbarTexts();
+    LoadCaptions();
     LoadImages();
     bAdding = false;
     grdDisMod->SetAccentColor(QColor(128, 255, 255));
     lblUseMsg->setText(LoadText(48));
     cmdUp->setIcon(ResourceBitmapIcon(103));
     cmdDown->setIcon(ResourceBitmapIcon(102));
-    // A failure here leaves an empty editor that can still be closed.
-    RunGuarded([this] {
-        CategoryStore::OpenCategorySets();
-        LoadGrid();
-    });
+    m_session.Open();
+    LoadGrid();
     m_helpFile = HelpFilePath(ComponentFolder());
 }
 
+// Whether the window may go. The release of the module state is not here: every way of
+// closing runs it after this, once.
 void frmVCAT::Form_Unload(bool &cancel)
 {
     if (grdDisMod->EditState() == 1) {
         grdDisMod->SetFocus();
         cancel = true;
-        return;
     }
-    basVcat::ReleaseEditorState();
-    bOrderChanged = false;
-    bAdding = false;
 }
 
-// Every way of closing ends here: Exit, barExit, rightExit, the close box and Esc.
-void frmVCAT::reject()
+// Exit, barExit, rightExit, the close box, reject() and accept() all end here.
+void frmVCAT::done(int result)
 {
-    bool cancel = false;
-    RunGuarded([this, &cancel] { Form_Unload(cancel); });
-    if (!cancel)
-        QDialog::reject();
+    if (!m_released) {
+        bool cancel = false;
+        // A failure of the unload is shown and keeps the window, nothing released.
+        if (!RunGuarded([this, &cancel] { Form_Unload(cancel); }) || cancel)
+            return;
+        ReleaseModuleState();
+    }
+    QDialog::done(result);
+}
+
+int frmVCAT::exec()
+{
+    const int result = QDialog::exec();
+    // The loop may also end without done(): the window hidden, or the application quitting.
+    // The unload still runs; nothing can keep the window any more.
+    if (!m_released) {
+        bool cancel = false;
+        RunGuarded([this, &cancel] { Form_Unload(cancel); });
+        ReleaseModuleState();
+    }
+    return result;
+}
+
+void frmVCAT::ReleaseModuleState() noexcept
+{
+    if (m_released)
+        return;
+    m_released = true;
+    bOrderChanged = false;
+    bAdding = false;
+    basVcat::ReleaseEditorState();
 }
 
 void frmVCAT::showEvent(QShowEvent *event)

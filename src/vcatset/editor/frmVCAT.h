@@ -1,5 +1,7 @@
 #pragma once
 
+#include "CategorySession.h"
+
 #include <QDialog>
 #include <QHash>
 #include <QIcon>
@@ -23,9 +25,11 @@ class GridList;
 class HelpWindow;
 class PrintGrid;
 class ReportPrinter;
+struct CommandItem;
 
-// The category editor window. Construction runs the load; the caller shows it with exec().
-// Commands that later features fill in are protected virtual hooks.
+// The category editor window. Construction runs the load; a load that fails throws (the
+// DataError of the failure) after giving up the module state, so no empty editor ever opens.
+// The caller shows it with exec(). Every way of closing passes one unload.
 class frmVCAT : public QDialog {
     Q_OBJECT
 public:
@@ -40,42 +44,65 @@ public:
     void RefreshInUseMarker(int row);
     // The help file that the help command opens, set at load.
     QString HelpFile() const { return m_helpFile; }
+    // A toolbar button, menu item or context item of the command table, by object name.
+    QAction *CommandAction(const QString &name) const { return m_items.value(name); }
+
+    int exec() override;
+    void done(int result) override;
 
 public slots:
-    // The command dispatch of the toolbar, by button key.
+    // The command dispatch of the toolbar, by button key; other keys do nothing.
     void Toolbar1_ButtonClick(const QString &key);
 
+    // Commands of the command table.
+    void PrintJob();
+    void PreviewJob();
+    void ExportData();
+    void SetupPage();
+    void AddCategory() {}
+    void DeleteCategory() {}
+    void ShowCalculator();
+    void ShowCalendar();
+    void cmdUp_Click() {}
+    void cmdDown_Click() {}
+
+signals:
+    // Raised by the one dispatch before it runs a command, with the command's key.
+    void Dispatched(const QString &command);
+
 protected:
-    // Commands of the features that follow.
-    virtual void PrintJob();
-    virtual void PreviewJob();
-    virtual void ExportData();
-    virtual void SetupPage();
-    virtual void AddCategory() {}
-    virtual void DeleteCategory() {}
-    virtual void ShowCalculator();
-    virtual void ShowCalendar();
-    virtual void cmdUp_Click() {}
-    virtual void cmdDown_Click() {}
-    // Asked before the window goes; cancel keeps it open.
-    virtual void Form_Unload(bool &cancel);
+    // Asked before the window goes, on every way of closing; cancel keeps it open where the
+    // way of closing allows it.
+    void Form_Unload(bool &cancel);
 
     // Grid events.
-    virtual void grdDisMod_KeyPress(int &keyCode) { Q_UNUSED(keyCode) }
-    virtual void grdDisMod_AfterCellEdit(QString &text, int &result, int row, int col);
-    virtual void grdDisMod_BeforeRowLeave(int &cancel, int row, int &focusCol);
-    virtual void grdDisMod_NewRowCancel() {}
-    virtual void grdDisMod_FillList(int row, int col, GridList &list);
-    virtual void grdDisMod_ReferenceClick(QString &text, int row, int col);
-    virtual void grdDisMod_MouseUp(int button, int shift, int x, int y);
-    virtual void grdDisMod_RowChange();
+    void grdDisMod_KeyPress(int &keyCode) { Q_UNUSED(keyCode) }
+    void grdDisMod_AfterCellEdit(QString &text, int &result, int row, int col)
+    {
+        Q_UNUSED(text) Q_UNUSED(result) Q_UNUSED(row) Q_UNUSED(col)
+    }
+    void grdDisMod_BeforeRowLeave(int &cancel, int row, int &focusCol)
+    {
+        Q_UNUSED(cancel) Q_UNUSED(row) Q_UNUSED(focusCol)
+    }
+    void grdDisMod_NewRowCancel() {}
+    void grdDisMod_FillList(int row, int col, GridList &list);
+    void grdDisMod_ReferenceClick(QString &text, int row, int col)
+    {
+        Q_UNUSED(text) Q_UNUSED(row) Q_UNUSED(col)
+    }
+    void grdDisMod_MouseUp(int button, int shift, int x, int y);
+    void grdDisMod_RowChange();
+
+    // The storage work of the editor: row save, delete, reorder. It shows no message; the
+    // window shows what its outcomes say.
+    CategorySession &Session() { return m_session; }
 
     // The help command: opens the help file once.
     void ShowHelp();
     // Pops up mnuRight at a point given in the coordinates of ref.
     void PopupRight(QWidget *ref, const QPoint &at);
 
-    void reject() override;
     void keyPressEvent(QKeyEvent *event) override;
     void showEvent(QShowEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -88,22 +115,26 @@ protected:
 private:
     void BuildLayout();
     void BuildInUseMarker();
-    void BuildToolbar();
-    void BuildMenus();
-    void BuildContextMenu();
+    void BuildCommands();
+    QAction *AddCommandItem(const CommandItem &item);
     void ConnectGrid();
     void Form_Load();
-    void LoadMenuCaptions();
-    void LoadToolbarTexts();
+    void LoadCaptions();
     void LoadImages();
     void PlaceToolbar();
     void FollowToolbar(int before);
     int FittedToolbarHeight() const;
-    void OnTriggered(QAction *action, const std::function<void()> &command);
-    static QList<qint16> ToolbarCaptionTexts();
+    // The one dispatch: every command of the table runs through here.
+    void Dispatch(const QString &command);
+    // The exit command: closes as the close box does, through the unload.
+    void CloseWindow() { close(); }
+    // Gives up what the editor holds of the module state; runs once, never throws.
+    void ReleaseModuleState() noexcept;
     QAction *Button(const QString &key) const { return m_buttons.value(key); }
 
+    CategorySession m_session;
     QString m_helpFile;
+    bool m_released = false;
     bool m_centred = false;
     int m_clientHeight = 0;   // twips
     int m_frameTop = 0;       // twips
@@ -122,33 +153,13 @@ private:
     QPushButton *cmdDown = nullptr;
     QLabel *Label1 = nullptr;
     HelpWindow *m_help = nullptr;
+    QMenu *mnuRight = nullptr;
 
     QHash<QString, QAction *> m_buttons;          // toolbar buttons by key
     QList<QAction *> m_captionButtons;            // buttons 1, 2, 3, 5, 6, 8, 9
+    QHash<QString, QAction *> m_items;            // every item of the command table by name
+    QHash<QString, QMenu *> m_menus;              // mnuFile, mnuEdit, mnuTool, mnuRight
     QList<QPair<QString, QIcon>> ImageList1;
-
-    QMenu *mnuFile = nullptr;
-    QAction *barSetup = nullptr;
-    QAction *barPrint = nullptr;
-    QAction *barPreview = nullptr;
-    QAction *barDout = nullptr;
-    QAction *barExit = nullptr;
-    QMenu *mnuEdit = nullptr;
-    QAction *barAdd = nullptr;
-    QAction *barDel = nullptr;
-    QMenu *mnuTool = nullptr;
-    QAction *barCalc = nullptr;
-    QAction *barCale = nullptr;
-    QMenu *mnuRight = nullptr;
-    QAction *rightPrint = nullptr;
-    QAction *rightPreview = nullptr;
-    QAction *rightDout = nullptr;
-    QAction *rightAdd = nullptr;
-    QAction *rightDel = nullptr;
-    QAction *rightCalc = nullptr;
-    QAction *rightCale = nullptr;
-    QAction *rightHelp = nullptr;
-    QAction *rightExit = nullptr;
 };
 
 } // namespace vcat

@@ -1,5 +1,6 @@
 #include "frmVCAT.h"
 
+#include "EditorCommands.h"
 #include "GuardedCall.h"
 #include "Texts.h"
 #include "Twips.h"
@@ -16,29 +17,18 @@ namespace vcat {
 
 void frmVCAT::Toolbar1_ButtonClick(const QString &key)
 {
-    if (key == QLatin1String("Print"))
-        PrintJob();
-    else if (key == QLatin1String("Preview"))
-        PreviewJob();
-    else if (key == QLatin1String("Export"))
-        ExportData();
-    else if (key == QLatin1String("Add"))
-        AddCategory();
-    else if (key == QLatin1String("Del"))
-        DeleteCategory();
-    else if (key == QLatin1String("Help"))
-        ShowHelp();
-    else if (key == QLatin1String("Exit"))
-        close();
+    // Only the keys of the toolbar's own buttons, compared exactly.
+    if (m_buttons.contains(key))
+        Dispatch(key);
 }
 
+// The one enabling pass: every item of the command table that needs rows, and the order buttons.
 void frmVCAT::SetCommandsEnabled(bool enabled)
 {
-    for (const char *key : {"Print", "Preview", "Export", "Del"})
-        Button(QLatin1String(key))->setEnabled(enabled);
-    for (QAction *item : {barPreview, barPrint, barDout, barDel, rightPrint, rightPreview, rightDout,
-                          rightAdd, rightDel})
-        item->setEnabled(enabled);
+    for (const CommandItem &item : CommandItems()) {
+        if (item.needsRows)
+            m_items.value(QLatin1String(item.name))->setEnabled(enabled);
+    }
     cmdUp->setEnabled(enabled);
     cmdDown->setEnabled(enabled);
 }
@@ -47,9 +37,10 @@ void frmVCAT::ToggleToolbarText()
 {
     const int before = PxToTwipsY(Toolbar1->height(), this);
     const bool hide = !m_captionButtons.first()->text().isEmpty();
-    const QList<qint16> texts = ToolbarCaptionTexts();
-    for (int i = 0; i < m_captionButtons.size(); ++i)
-        m_captionButtons.at(i)->setText(hide ? QString() : LoadText(texts.at(i)));
+    for (const CommandItem &item : CommandItems()) {
+        if (item.surface == CommandSurface::Toolbar && item.command)
+            m_buttons.value(QLatin1String(item.command))->setText(hide ? QString() : LoadText(item.text));
+    }
     // Without captions the buttons shrink to their images.
     Toolbar1->setToolButtonStyle(hide ? Qt::ToolButtonIconOnly : Qt::ToolButtonTextUnderIcon);
     PlaceToolbar();

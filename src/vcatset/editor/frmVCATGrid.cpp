@@ -1,6 +1,5 @@
 #include "frmVCAT.h"
 
-#include "CategoryStore.h"
 #include "EditGrid.h"
 #include "GuardedCall.h"
 #include "LimitType.h"
@@ -44,7 +43,7 @@ void frmVCAT::LoadGrid()
         g.SetColWidth(c, column.width);
         g.SetColumnInput(c, column.maxLength, column.kind, column.option);
     }
-    const QList<CategoryRow> rows = CategoryStore::ReadCategoryRows();
+    const QList<CategoryRow> rows = m_session.Rows();
     int e = 0;
     for (const CategoryRow &row : rows) {
         g.AddItem(row.RowText());
@@ -62,7 +61,7 @@ void frmVCAT::LoadGrid()
 
 void frmVCAT::RefreshInUseMarker(int row)
 {
-    const QString usage = CategoryStore::IsCategoryUsed(grdDisMod->TextMatrix(row, 1));
+    const QString usage = m_session.Usage(grdDisMod->TextMatrix(row, 1));
     Picture1->setVisible(!usage.isEmpty());
 }
 
@@ -90,11 +89,6 @@ void frmVCAT::ConnectGrid()
     });
     connect(g, &EditGrid::RowChange, this, [this] { RunGuarded([this] { grdDisMod_RowChange(); }); });
 }
-
-// Entry and commit of rows come with the row-commit work; the grid keeps what was typed.
-void frmVCAT::grdDisMod_AfterCellEdit(QString &, int &, int, int) {}
-void frmVCAT::grdDisMod_BeforeRowLeave(int &, int, int &) {}
-void frmVCAT::grdDisMod_ReferenceClick(QString &, int, int) {}
 
 void frmVCAT::grdDisMod_FillList(int, int, GridList &list)
 {

@@ -87,8 +87,6 @@ void frmVCAT::BuildLayout()
 
     cmdUp = OrderButton(Frame1, "cmdUp", 600);
     cmdDown = OrderButton(Frame1, "cmdDown", 1740);
-    connect(cmdUp, &QPushButton::clicked, this, [this] { cmdUp_Click(); });
-    connect(cmdDown, &QPushButton::clicked, this, [this] { cmdDown_Click(); });
 
     Label1 = new QLabel(m_client);
     Label1->setObjectName(QStringLiteral("Label1"));

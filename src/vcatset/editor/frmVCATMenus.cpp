@@ -1,45 +1,18 @@
 #include "frmVCAT.h"
 
+#include "EditorCommands.h"
 #include "GuardedCall.h"
 #include "ResourceImages.h"
 #include "Texts.h"
 
 #include <QMenu>
 #include <QMenuBar>
+#include <QPushButton>
 #include <QToolBar>
 
 namespace vcat {
 
 namespace {
-
-QAction *Item(QMenu *menu, const char *name, const QString &caption, const QKeySequence &shortcut = {})
-{
-    QAction *action = menu->addAction(caption);
-    action->setObjectName(QLatin1String(name));
-    action->setShortcut(shortcut);
-    return action;
-}
-
-void Separator(QMenu *menu, const char *name)
-{
-    menu->addSeparator()->setObjectName(QLatin1String(name));
-}
-
-struct ToolButton {
-    const char *key;
-    const char *caption;      // design caption
-    qint16 captionText;       // caption after load
-    qint16 tipText;           // tooltip after load
-    const char *image;
-};
-
-// Buttons 1, 2, 3, 5, 6, 8, 9 in order; separators follow buttons 3 and 6.
-constexpr ToolButton ToolButtons[] = {
-    {"Print", "打印", 28, 28, "print"},   {"Preview", "预览", 33, 27, "preview"},
-    {"Export", "数据输出", 49, 29, "dout"}, {"Add", "增加", 31, 31, "add"},
-    {"Del", "删除", 32, 32, "del"},       {"Help", "帮助", 50, 50, "help"},
-    {"Exit", "退出", 30, 30, "exit"},
-};
 
 constexpr int DesignToolbarHeight = 570;
 
@@ -53,106 +26,94 @@ constexpr Image Images[] = {{"print", 141}, {"preview", 140}, {"dout", 177}, {"a
 
 } // namespace
 
-void frmVCAT::BuildToolbar()
+// Toolbar, menu bar and popup, all from the command table; every item goes to the one dispatch.
+void frmVCAT::BuildCommands()
 {
-    for (const ToolButton &b : ToolButtons) {
-        const QString key = QLatin1String(b.key);
-        QAction *button = Toolbar1->addAction(QString::fromUtf8(b.caption));
-        button->setObjectName(key);
-        OnTriggered(button, [this, key] { Toolbar1_ButtonClick(key); });
-        m_buttons.insert(key, button);
-        m_captionButtons.append(button);
-        if (key == QLatin1String("Export") || key == QLatin1String("Del"))
-            Toolbar1->addSeparator();
+    for (const CommandMenu &menu : CommandMenus()) {
+        QMenu *m = m_menuBar->addMenu(QString::fromUtf8(menu.caption));
+        m->setObjectName(QLatin1String(menu.name));
+        m_menus.insert(QLatin1String(menu.name), m);
     }
-    PlaceToolbar();
-}
-
-void frmVCAT::OnTriggered(QAction *action, const std::function<void()> &command)
-{
-    connect(action, &QAction::triggered, this, [command] { RunGuarded(command); });
-}
-
-void frmVCAT::BuildMenus()
-{
-    mnuFile = m_menuBar->addMenu(QStringLiteral("文件(&F)"));
-    mnuFile->setObjectName(QStringLiteral("mnuFile"));
-    barSetup = Item(mnuFile, "barSetup", QStringLiteral("打印设置"));
-    barPrint = Item(mnuFile, "barPrint", QStringLiteral("打印"), QKeySequence(Qt::CTRL | Qt::Key_P));
-    barPreview = Item(mnuFile, "barPreview", QStringLiteral("打印预览"));
-    barDout = Item(mnuFile, "barDout", QStringLiteral("数据输出"));
-    Separator(mnuFile, "Sep1");
-    barExit = Item(mnuFile, "barExit", QStringLiteral("退出"));
-
-    mnuEdit = m_menuBar->addMenu(QStringLiteral("编辑(&E)"));
-    mnuEdit->setObjectName(QStringLiteral("mnuEdit"));
-    barAdd = Item(mnuEdit, "barAdd", QStringLiteral("增加"), QKeySequence(Qt::CTRL | Qt::Key_I));
-    barDel = Item(mnuEdit, "barDel", QStringLiteral("删除"), QKeySequence(Qt::CTRL | Qt::Key_D));
-
-    mnuTool = m_menuBar->addMenu(QStringLiteral("工具(&T)"));
-    mnuTool->setObjectName(QStringLiteral("mnuTool"));
-    barCalc = Item(mnuTool, "barCalc", QStringLiteral("计算器"), QKeySequence(Qt::Key_F9));
-    barCale = Item(mnuTool, "barCale", QStringLiteral("会计日历"), QKeySequence(Qt::Key_F7));
-
-    OnTriggered(barSetup, [this] { SetupPage(); });
-    OnTriggered(barPrint, [this] { Toolbar1_ButtonClick(QStringLiteral("Print")); });
-    OnTriggered(barPreview, [this] { Toolbar1_ButtonClick(QStringLiteral("Preview")); });
-    OnTriggered(barDout, [this] { Toolbar1_ButtonClick(QStringLiteral("Export")); });
-    OnTriggered(barExit, [this] { close(); });
-    OnTriggered(barAdd, [this] { AddCategory(); });
-    OnTriggered(barDel, [this] { DeleteCategory(); });
-    OnTriggered(barCalc, [this] { ShowCalculator(); });
-    OnTriggered(barCale, [this] { ShowCalendar(); });
-}
-
-// mnuRight never shows in the menu bar; it is only the popup.
-void frmVCAT::BuildContextMenu()
-{
+    // mnuRight never shows in the menu bar; it is only the popup.
     mnuRight = new QMenu(QStringLiteral("右键菜单"), this);
     mnuRight->setObjectName(QStringLiteral("mnuRight"));
-    rightPrint = Item(mnuRight, "rightPrint", QStringLiteral("打印         Ctrl+P"));
-    rightPreview = Item(mnuRight, "rightPreview", QStringLiteral("打印预览"));
-    rightDout = Item(mnuRight, "rightDout", QStringLiteral("数据输出"));
-    Separator(mnuRight, "Sep4");
-    rightAdd = Item(mnuRight, "rightAdd", QStringLiteral("增加         Ctrl+I"));
-    rightDel = Item(mnuRight, "rightDel", QStringLiteral("删除         Ctrl+D"));
-    Separator(mnuRight, "Sep3");
-    rightCalc = Item(mnuRight, "rightCalc", QStringLiteral("计算器"));
-    rightCale = Item(mnuRight, "rightCale", QStringLiteral("会计日历"));
-    Separator(mnuRight, "rightLine4");
-    rightHelp = Item(mnuRight, "rightHelp", QStringLiteral("帮助         F1"));
-    rightExit = Item(mnuRight, "rightExit", QStringLiteral("退出"));
+    m_menus.insert(QStringLiteral("mnuRight"), mnuRight);
 
-    OnTriggered(rightPrint, [this] { Toolbar1_ButtonClick(QStringLiteral("Print")); });
-    OnTriggered(rightPreview, [this] { Toolbar1_ButtonClick(QStringLiteral("Preview")); });
-    OnTriggered(rightDout, [this] { Toolbar1_ButtonClick(QStringLiteral("Export")); });
-    OnTriggered(rightAdd, [this] { AddCategory(); });
-    OnTriggered(rightDel, [this] { DeleteCategory(); });
-    OnTriggered(rightCalc, [this] { ShowCalculator(); });
-    OnTriggered(rightCale, [this] { ShowCalendar(); });
-    OnTriggered(rightHelp, [this] { ShowHelp(); });
-    OnTriggered(rightExit, [this] { close(); });
+    for (const CommandItem &item : CommandItems()) {
+        QAction *action = AddCommandItem(item);
+        if (!item.command)
+            continue;
+        const QString command = QLatin1String(item.command);
+        connect(action, &QAction::triggered, this, [this, command] {
+            RunGuarded([this, &command] { Dispatch(command); });
+        });
+        m_items.insert(action->objectName(), action);
+        if (item.surface == CommandSurface::Toolbar) {
+            m_buttons.insert(command, action);
+            m_captionButtons.append(action);
+        }
+    }
+    PlaceToolbar();
+
+    // The order buttons are commands too, but not of the table: they never leave the frame.
+    connect(cmdUp, &QPushButton::clicked, this, [this] { RunGuarded([this] { cmdUp_Click(); }); });
+    connect(cmdDown, &QPushButton::clicked, this, [this] { RunGuarded([this] { cmdDown_Click(); }); });
 }
 
-void frmVCAT::LoadMenuCaptions()
+QAction *frmVCAT::AddCommandItem(const CommandItem &item)
 {
-    const QList<QPair<QAction *, qint16>> captions = {
-        {mnuFile->menuAction(), 22}, {barPreview, 27}, {barPrint, 28}, {barDout, 29},
-        {barExit, 30}, {mnuEdit->menuAction(), 23}, {barAdd, 31}, {barDel, 32},
-        {mnuTool->menuAction(), 24}, {barCalc, 34}, {barCale, 35}, {rightPrint, 28},
-        {rightPreview, 27}, {rightDout, 29}, {rightAdd, 31}, {rightDel, 32},
-        {rightCalc, 34}, {rightCale, 35}, {rightHelp, 50}, {rightExit, 30},
+    QAction *action = nullptr;
+    if (item.surface == CommandSurface::Toolbar) {
+        action = item.command ? Toolbar1->addAction(QString::fromUtf8(item.caption)) : Toolbar1->addSeparator();
+    } else {
+        QMenu *menu = item.surface == CommandSurface::Context ? mnuRight
+                      : item.surface == CommandSurface::FileMenu ? m_menus.value(QStringLiteral("mnuFile"))
+                      : item.surface == CommandSurface::EditMenu ? m_menus.value(QStringLiteral("mnuEdit"))
+                                                                 : m_menus.value(QStringLiteral("mnuTool"));
+        action = item.command ? menu->addAction(QString::fromUtf8(item.caption)) : menu->addSeparator();
+    }
+    action->setObjectName(QLatin1String(item.name));
+    if (item.shortcut)
+        action->setShortcut(QKeySequence(QKeyCombination::fromCombined(item.shortcut)));
+    return action;
+}
+
+void frmVCAT::Dispatch(const QString &command)
+{
+    using Run = void (frmVCAT::*)();
+    static const QHash<QString, Run> commands = {
+        {QStringLiteral("Print"), &frmVCAT::PrintJob},
+        {QStringLiteral("Preview"), &frmVCAT::PreviewJob},
+        {QStringLiteral("Export"), &frmVCAT::ExportData},
+        {QStringLiteral("Add"), &frmVCAT::AddCategory},
+        {QStringLiteral("Del"), &frmVCAT::DeleteCategory},
+        {QStringLiteral("Help"), &frmVCAT::ShowHelp},
+        {QStringLiteral("Exit"), &frmVCAT::CloseWindow},
+        {QLatin1String(CommandKey::Setup), &frmVCAT::SetupPage},
+        {QLatin1String(CommandKey::Calculator), &frmVCAT::ShowCalculator},
+        {QLatin1String(CommandKey::Calendar), &frmVCAT::ShowCalendar},
     };
-    for (const auto &[action, id] : captions)
-        action->setText(LoadText(id));
+    const Run run = commands.value(command);
+    if (!run)
+        return;
+    emit Dispatched(command);
+    (this->*run)();
 }
 
-void frmVCAT::LoadToolbarTexts()
+// Captions and tooltips after load, from the text table; items with text 0 keep their design
+// caption, separators have none.
+void frmVCAT::LoadCaptions()
 {
-    for (const ToolButton &b : ToolButtons) {
-        QAction *button = Button(QLatin1String(b.key));
-        button->setToolTip(LoadText(b.tipText));
-        button->setText(LoadText(b.captionText));
+    for (const CommandMenu &menu : CommandMenus())
+        m_menus.value(QLatin1String(menu.name))->setTitle(LoadText(menu.text));
+    for (const CommandItem &item : CommandItems()) {
+        QAction *action = m_items.value(QLatin1String(item.name));
+        if (!action)
+            continue;
+        if (item.tip)
+            action->setToolTip(LoadText(item.tip));
+        if (item.text)
+            action->setText(LoadText(item.text));
     }
     PlaceToolbar();
 }
@@ -162,24 +123,17 @@ void frmVCAT::LoadImages()
     ImageList1.clear();
     for (const Image &image : Images)
         ImageList1.append({QLatin1String(image.key), ResourceBitmapIcon(image.bitmap)});
-    for (const ToolButton &b : ToolButtons) {
+    for (const CommandItem &item : CommandItems()) {
+        if (!item.image)
+            continue;
         for (const auto &[key, icon] : ImageList1) {
-            if (key == QLatin1String(b.image))
-                Button(QLatin1String(b.key))->setIcon(icon);
+            if (key == QLatin1String(item.image))
+                m_items.value(QLatin1String(item.name))->setIcon(icon);
         }
     }
     // The window is laid out for a toolbar of 570 twips; it follows the one the texts gave.
     PlaceToolbar();
     FollowToolbar(DesignToolbarHeight);
-}
-
-// Texts of the captions that load gives, in button order, for the toolbar toggle.
-QList<qint16> frmVCAT::ToolbarCaptionTexts()
-{
-    QList<qint16> ids;
-    for (const ToolButton &b : ToolButtons)
-        ids.append(b.captionText);
-    return ids;
 }
 
 } // namespace vcat

@@ -74,7 +74,10 @@ int QtMessageService::Show(const QString &text, int style, const QString &title)
         return AnswerOf(look.defaultButton);
     }
     LoadQtChineseTexts();
-    QMessageBox box(look.icon, title, text, look.buttons, QApplication::activeWindow());
+    QMessageBox box(look.icon, title, QString(), look.buttons, QApplication::activeWindow());
+    // Texts may come from the ledger (function names, usage texts): shown as text, never as markup.
+    box.setTextFormat(Qt::PlainText);
+    box.setText(text);
     box.setDefaultButton(look.defaultButton);
     box.exec();
     // Esc or the title bar's close gives the escape button, which Qt picks per button set.

@@ -1,5 +1,6 @@
 #include "clsVcatSet.h"
 
+#include "Failure.h"
 #include "FunctionLockGuard.h"
 #include "OpenSetup.h"
 #include "QtMessageService.h"
@@ -23,10 +24,15 @@ const bool kTypesRegistered = [] {
 
 int g_instances = 0;
 
+// The function's name for a refusal. A ledger service that was never handed over cannot give
+// it; the refusal then names the function by its caption.
 QString FunctionName()
 {
     QString code = kFunctionCode;
-    return basVcat::gLedger()->FunctionName(code);
+    QString name;
+    if (!Guarded([&] { name = basVcat::gLedger()->FunctionName(code); }, {}) || name.isEmpty())
+        return QStringLiteral("凭证类别");
+    return name;
 }
 
 } // namespace

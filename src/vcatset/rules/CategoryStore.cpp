@@ -2,7 +2,6 @@
 
 #include "DataError.h"
 #include "LimitType.h"
-#include "MessageService.h"
 #include "Validation.h"
 #include "basVcat.h"
 
@@ -15,6 +14,24 @@ const QString kDeleteLimitCodes = QStringLiteral("delete from dsigns where csign
 Database &LedgerDb()
 {
     return *basVcat::gLedger()->LedgerDatabase();
+}
+
+// The category sets as last opened; a set that is not open (never opened, or let go after a
+// failed reopen) is opened here, so no caller ever works on a missing set.
+Recordset &Categories()
+{
+    auto &rs = basVcat::rsDsign();
+    if (!rs)
+        rs = LedgerDb().OpenRecordset(kCategoriesInOrder, dbOpenDynaset);
+    return *rs;
+}
+
+Recordset &LimitCodeRows()
+{
+    auto &rs = basVcat::rsDsigns();
+    if (!rs)
+        rs = LedgerDb().OpenRecordset(QStringLiteral("dsigns"), dbOpenDynaset);
+    return *rs;
 }
 
 // A Null field reads as the empty text.
@@ -57,7 +74,7 @@ QVariant StoredType(const QString &typeText)
 
 void AddLimitCodes(const QString &sign, const QStringList &codes)
 {
-    Recordset &rs = *basVcat::rsDsigns();
+    Recordset &rs = LimitCodeRows();
     for (const QString &code : codes) {
         rs.AddNew();
         rs.Collect(QStringLiteral("cSign"), sign);
@@ -69,9 +86,20 @@ void AddLimitCodes(const QString &sign, const QStringList &codes)
 // The row's record was deleted by somebody else since the grid was loaded.
 class RecordGone final : public std::exception {};
 
+QString StoredSign(qlonglong id)
+{
+    auto rs = LedgerDb().OpenRecordset(QStringLiteral("select csign from dsign where i_id=?"),
+                                       dbOpenSnapshot, {id});
+    if (rs->Eof())
+        throw RecordGone();
+    const QString sign = FieldText(*rs, QStringLiteral("cSign"));
+    rs->Close();
+    return sign;
+}
+
 QString WriteNewRow(const SaveRowInput &input, const SaveRowHooks &hooks)
 {
-    Recordset &rs = *basVcat::rsDsign();
+    Recordset &rs = Categories();
     rs.AddNew();
     rs.Collect(QStringLiteral("cSign"), input.sign);
     rs.Collect(QStringLiteral("isignseq"), input.row);
@@ -87,12 +115,14 @@ QString WriteNewRow(const SaveRowInput &input, const SaveRowHooks &hooks)
 
 void WriteExistingRow(const SaveRowInput &input)
 {
-    Recordset &rs = *basVcat::rsDsign();
-    rs.FindFirst(QStringLiteral("i_id=?"), {IdNumber(input.id)});
+    Recordset &rs = Categories();
+    const qlonglong id = IdNumber(input.id);
+    rs.FindFirst(QStringLiteral("i_id=?"), {id});
     if (rs.NoMatch())
         throw RecordGone();
-    // Read before the edit: the restricted codes filed under the old sign go with it.
-    const QString oldSign = FieldText(rs, QStringLiteral("cSign"));
+    // The sign as stored now, not as the set read it at load: another operator may have renamed
+    // the category since and given its old sign to another one, whose codes must stay.
+    const QString oldSign = StoredSign(id);
     rs.Edit();
     // The sign of a category in use is what its vouchers carry: never rewritten here.
     if (!input.inUse)
@@ -117,7 +147,7 @@ void OpenCategorySets()
 QList<CategoryRow> ReadCategoryRows()
 {
     QList<CategoryRow> rows;
-    Recordset &rs = *basVcat::rsDsign();
+    Recordset &rs = Categories();
     if (rs.RecordCount() == 0)
         return rows;
     for (rs.MoveFirst(); !rs.Eof(); rs.MoveNext()) {
@@ -157,12 +187,12 @@ QString IsCategoryUsed(const QString &csign)
     return basVcat::gLedger()->CategoryUsage(sign);
 }
 
-SaveRowResult SaveCategoryRow(const SaveRowInput &input, const SaveRowHooks &hooks)
+SaveRowResult TrySaveCategoryRow(const SaveRowInput &input, const SaveRowHooks &hooks)
 {
     SaveRowResult result;
-    auto workspace = basVcat::gLedger()->LedgerWorkspace();
-    // Rolled back before any message: no row lock is held while a message box waits.
+    // Rolled back before the caller shows any message: no row lock is held while a box waits.
     try {
+        auto workspace = basVcat::gLedger()->LedgerWorkspace();
         TransactionScope transaction(*workspace);
         if (input.isNew)
             result.newId = WriteNewRow(input, hooks);
@@ -176,15 +206,22 @@ SaveRowResult SaveCategoryRow(const SaveRowInput &input, const SaveRowHooks &hoo
             hooks.onAddingEnded();
         transaction.Commit();
     } catch (const RecordGone &) {
-        MsgBox(QStringLiteral("此凭证类别已经被其他用户删除！"), MsgStyle::Information,
-               QStringLiteral("提示信息"));
-        return {false, result.newId, {}};
+        return {false, result.newId, {},
+                StoreOutcome::Refused(0, QStringLiteral("此凭证类别已经被其他用户删除！"),
+                                      QStringLiteral("提示信息"))};
     } catch (const DataError &e) {
-        MsgBox(QString::number(e.Number()) + QLatin1Char(' ') + e.Description(),
-               MsgStyle::Information, QStringLiteral("提示"));
-        return {false, result.newId, {}};
+        return {false, result.newId, {},
+                StoreOutcome::Refused(e.Number(), QString::number(e.Number()) + QLatin1Char(' ') + e.Description(),
+                                      QStringLiteral("提示"))};
     }
     result.ok = true;
+    return result;
+}
+
+SaveRowResult SaveCategoryRow(const SaveRowInput &input, const SaveRowHooks &hooks)
+{
+    SaveRowResult result = TrySaveCategoryRow(input, hooks);
+    ShowOutcome(result.refusal);
     return result;
 }
 
@@ -197,9 +234,15 @@ int DeleteCategorySign(const QString &csign)
         LedgerDb().Execute(kDeleteLimitCodes, {csign});
         LedgerDb().Execute(QStringLiteral("delete from dsign where csign=?"), {csign});
         transaction.Commit();
-        basVcat::rsDsign() = LedgerDb().OpenRecordset(kCategoriesInOrder, dbOpenDynaset);
     } catch (const DataError &e) {
         return e.Number();
+    }
+    // Committed: nothing from here on makes the delete a failure.
+    try {
+        basVcat::rsDsign() = LedgerDb().OpenRecordset(kCategoriesInOrder, dbOpenDynaset);
+    } catch (const DataError &) {
+        // No stale set stays behind: it is opened again on its next use.
+        basVcat::rsDsign().reset();
     }
     return 0;
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "CategoryRow.h"
+#include "StoreOutcome.h"
 
 #include <QList>
 #include <QString>
@@ -40,11 +41,16 @@ struct SaveRowResult {
     bool ok = false;
     QString newId;          // new row only, no leading blank
     QStringList codes;      // the split accounts text
+    StoreOutcome refusal;   // when not ok: the message that says why
 };
 
 // One transaction; on failure shows "number description" under "提示", rolls back, ok=false.
 SaveRowResult SaveCategoryRow(const SaveRowInput &input, const SaveRowHooks &hooks = {});
-// 0 on success, else the error number (3200: related records refuse the delete).
+// The same save without a message: a failure comes back in the result's refusal.
+SaveRowResult TrySaveCategoryRow(const SaveRowInput &input, const SaveRowHooks &hooks = {});
+// 0 once the delete is committed, else the error number (3200: related records refuse the
+// delete). rsDsign is opened afresh after the commit; when that fails it is let go and opened
+// again on its next use, and the delete still counts as done.
 int DeleteCategorySign(const QString &csign);
 // Writes positions 1..n of the given signs into dsign and GL_accvouch.
 void SaveOrder(const QStringList &signs);

@@ -1,6 +1,6 @@
 #include "frmVCATFill.h"
 
-#include "DataError.h"
+#include "Failure.h"
 #include "MessageService.h"
 #include "PresetOption.h"
 #include "PresetSchemes.h"
@@ -46,26 +46,13 @@ QFrame *RuleLine(QWidget *parent, int top, QPalette::ColorRole colour)
     return line;
 }
 
-void ShowFailure(int number, const QString &description)
-{
-    MsgBox(QStringLiteral("%1 %2").arg(number).arg(description), MsgStyle::Information,
-           kFailureTitle);
-}
-
 // Runs work; a failure is shown with its number and description instead of crossing the
 // event loop. Gives whether the work went through.
-template <typename Work>
-bool ShowingFailure(Work &&work)
+bool ShowingFailure(const std::function<void()> &work)
 {
-    try {
-        work();
-        return true;
-    } catch (const DataError &e) {
-        ShowFailure(e.Number(), e.Description());
-    } catch (const std::exception &e) {
-        ShowFailure(DataErrorNumber::Other, QString::fromLocal8Bit(e.what()));
-    }
-    return false;
+    return Guarded(work, [](const Failure &failure) {
+        MsgBox(failure.Text(), MsgStyle::Information, kFailureTitle);
+    });
 }
 
 } // namespace

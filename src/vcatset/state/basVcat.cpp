@@ -42,11 +42,13 @@ bool HoldsLogin() { return S().login != nullptr; }
 std::unique_ptr<Recordset> &rsDsign() { return S().dsign; }
 std::unique_ptr<Recordset> &rsDsigns() { return S().dsigns; }
 
-void ReleaseEditorState()
+void ReleaseEditorState() noexcept
 {
-    S().dsign.reset();
-    S().dsigns.reset();
-    S().ledger.reset();
+    // Taken out before anything is destroyed: the module holds none of them afterwards, and the
+    // recordsets go before the ledger service that owns their connection.
+    LedgerServicePtr ledger = std::move(S().ledger);
+    std::unique_ptr<Recordset> dsigns = std::move(S().dsigns);
+    std::unique_ptr<Recordset> dsign = std::move(S().dsign);
 }
 
 void ReleasePresetState() { S().ledger.reset(); }

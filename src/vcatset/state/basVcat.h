@@ -24,7 +24,7 @@ std::unique_ptr<Recordset> &rsDsign();
 std::unique_ptr<Recordset> &rsDsigns();
 
 // What the editor's unload gives up: gLedger, rsDsign and rsDsigns.
-void ReleaseEditorState();
+void ReleaseEditorState() noexcept;
 // What the preset dialog's unload gives up: gLedger. gLogin is never released here.
 void ReleasePresetState();
 // The component's unload: everything, gLogin included.

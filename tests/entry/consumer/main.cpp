@@ -1,5 +1,5 @@
 // Loads the installed plugin, creates clsVcatSet and calls RefDirect with the fresh services
-// the component makes itself: they are unset, so the call ends in a DataError.
+// the component makes itself: they are unset, so the call is refused like any refusal.
 #include "DataError.h"
 #include "MessageService.h"
 #include "VcatSetPlugin.h"

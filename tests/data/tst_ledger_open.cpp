@@ -1,0 +1,134 @@
+#include "DataCases.h"
+#include "FakePgServer.h"
+#include "PasswordEnvironment.h"
+
+#include "DemoLedger.h"
+#include "LedgerSession.h"
+#include "SqlDatabase.h"
+
+#include <QCryptographicHash>
+#include <QDir>
+#include <QFile>
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QTemporaryDir>
+#include <QTest>
+
+using vcat::DataError;
+using vcat::data::SqlDatabase;
+using vcat::test::ErrorFrom;
+namespace Err = vcat::DataErrorNumber;
+
+namespace {
+
+enum class Foreign { OtherTables, EmptyDatabase, Text, SettingsWithoutLedger };
+
+// A database made by another program, in the engine's default journal mode.
+void WriteForeignDatabase(const QString &path, const QStringList &statements)
+{
+    const QString name = QStringLiteral("foreign");
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
+        db.setDatabaseName(path);
+        QVERIFY(db.open());
+        QSqlQuery q(db);
+        for (const QString &s : statements)
+            QVERIFY2(q.exec(s), qPrintable(s));
+        q.finish();
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(name);
+}
+
+QByteArray Bytes(const QString &path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+} // namespace
+
+Q_DECLARE_METATYPE(Foreign)
+
+// Opening a ledger: a file that is not one is never changed, and an address stored in a
+// ledger never draws the operator's password to its server.
+class tst_LedgerOpen : public QObject {
+    Q_OBJECT
+
+private slots:
+    void refusedFileKeepsEveryByte_data();
+    void refusedFileKeepsEveryByte();
+    void storedLedgerAddressGetsNoPassword();
+};
+
+void tst_LedgerOpen::refusedFileKeepsEveryByte_data()
+{
+    QTest::addColumn<Foreign>("foreign");
+    QTest::addColumn<int>("number");
+    QTest::newRow("database of another program") << Foreign::OtherTables << Err::NotFound;
+    QTest::newRow("empty database") << Foreign::EmptyDatabase << Err::NotFound;
+    QTest::newRow("text file") << Foreign::Text << Err::ConnectionLost;
+    QTest::newRow("settings tables without an account set") << Foreign::SettingsWithoutLedger << Err::NotFound;
+}
+
+void tst_LedgerOpen::refusedFileKeepsEveryByte()
+{
+    QFETCH(Foreign, foreign);
+    QFETCH(int, number);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("other.sqlite"));
+    switch (foreign) {
+    case Foreign::OtherTables:
+        WriteForeignDatabase(path, {QStringLiteral("CREATE TABLE photos (id INTEGER PRIMARY KEY, name TEXT)"),
+                                    QStringLiteral("INSERT INTO photos (name) VALUES ('a'), ('b')")});
+        break;
+    case Foreign::EmptyDatabase:
+        WriteForeignDatabase(path, {QStringLiteral("PRAGMA user_version = 7")});
+        break;
+    case Foreign::Text: {
+        QFile f(path);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(QByteArray("not a database at all\n").repeated(300));
+        break;
+    }
+    case Foreign::SettingsWithoutLedger: {
+        // Settings tables of the right names, but no account set in them.
+        auto made = vcat::ledger::CreateDemoLedger(QStringLiteral("sqlite:") + dir.filePath(QStringLiteral("made.sqlite")),
+                                                   vcat::ledger::DemoKind::Empty);
+        made.reset();
+        WriteForeignDatabase(dir.filePath(QStringLiteral("made.sqlite")),
+                             {QStringLiteral("PRAGMA journal_mode=DELETE"), QStringLiteral("DELETE FROM sys_accountset")});
+        QVERIFY(QFile::rename(dir.filePath(QStringLiteral("made.sqlite")), path));
+        break;
+    }
+    }
+    const QByteArray before = Bytes(path);
+    QVERIFY(!before.isEmpty() || foreign == Foreign::EmptyDatabase);
+    const QStringList filesBefore = QDir(dir.path()).entryList(QDir::Files);
+
+    const DataError e = ErrorFrom([&] { vcat::ledger::OpenSession(path, QStringLiteral("demo")); });
+    QCOMPARE(e.Number(), number);
+    QVERIFY(Bytes(path) == before);
+    QCOMPARE(QDir(dir.path()).entryList(QDir::Files), filesBefore);
+}
+
+void tst_LedgerOpen::storedLedgerAddressGetsNoPassword()
+{
+    vcat::test::FakePgServer server;
+    QTemporaryDir dir;
+    const QString settings = dir.filePath(QStringLiteral("settings.sqlite"));
+    {
+        auto db = vcat::ledger::CreateDemoLedger(settings, vcat::ledger::DemoKind::Empty);
+        db->Execute(QStringLiteral("UPDATE sys_accountset SET cLedgerUrl = ?"), {server.Url(QStringLiteral("x"))});
+    }
+    vcat::test::PasswordEnvironment env("operator-secret", {});
+
+    const DataError e = ErrorFrom([&] { vcat::ledger::OpenSession(settings, QStringLiteral("demo")); });
+    QCOMPARE(e.Number(), Err::ConnectionLost);
+    QCOMPARE(server.Startups(), 1);
+    QCOMPARE(server.Passwords(), QByteArrayList());
+    QVERIFY2(e.Description().contains(QStringLiteral("未发送密码")), qPrintable(e.Description()));
+}
+
+QTEST_GUILESS_MAIN(tst_LedgerOpen)
+#include "tst_ledger_open.moc"

@@ -1,0 +1,202 @@
+#include "DataCases.h"
+#include "FakePgServer.h"
+#include "PasswordEnvironment.h"
+
+#include "DataError.h"
+#include "PassFile.h"
+#include "ServerPassword.h"
+#include "SqlDatabase.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <sys/stat.h>
+
+using vcat::DataError;
+using vcat::data::SqlDatabase;
+using vcat::test::ErrorFrom;
+using vcat::test::FakePgServer;
+using vcat::test::PasswordEnvironment;
+namespace Err = vcat::DataErrorNumber;
+
+namespace {
+
+enum class Named { None, Same, OtherPort, OtherUser };
+
+// What VCAT_PG_PASSFILE names: none, a 0600 file with the given text, or something refused.
+enum class File { None, Private, GroupReadable, Fifo, Device, Huge, Missing };
+
+QString UniqueUser()
+{
+    // Named servers stay named for the process: a user of its own keeps every case apart.
+    static int n = 0;
+    return QStringLiteral("operator%1").arg(++n);
+}
+
+} // namespace
+
+Q_DECLARE_METATYPE(Named)
+Q_DECLARE_METATYPE(File)
+
+// The operator's password goes only to the server they named, or to one their password file
+// lists; a stored address never draws it elsewhere.
+class tst_Passwords : public QObject {
+    Q_OBJECT
+
+private slots:
+    void passwordGoesOnlyWhereSent_data();
+    void passwordGoesOnlyWhereSent();
+    void passFileLines_data();
+    void passFileLines();
+};
+
+void tst_Passwords::passwordGoesOnlyWhereSent_data()
+{
+    QTest::addColumn<Named>("named");
+    QTest::addColumn<QByteArray>("password");
+    QTest::addColumn<File>("file");
+    QTest::addColumn<QString>("fileText"); // %PORT% and %USER% stand for the fake server's
+    QTest::addColumn<QByteArrayList>("received");
+    QTest::addColumn<QString>("message"); // a part of the failure's description
+
+    const QByteArrayList none;
+    const QString notSent = QStringLiteral("未发送密码");
+    QTest::newRow("named server gets the variable") << Named::Same << QByteArray("pw-env") << File::None << QString()
+                                                    << QByteArrayList{"pw-env"} << QString();
+    QTest::newRow("stored address gets nothing") << Named::None << QByteArray("pw-env") << File::None << QString() << none
+                                                 << notSent;
+    QTest::newRow("another port is another server") << Named::OtherPort << QByteArray("pw-env") << File::None << QString()
+                                                    << none << notSent;
+    QTest::newRow("another user is another server") << Named::OtherUser << QByteArray("pw-env") << File::None << QString()
+                                                    << none << notSent;
+    QTest::newRow("named but no password set") << Named::Same << QByteArray() << File::None << QString() << none
+                                               << QStringLiteral("VCAT_PG_PASSWORD");
+    QTest::newRow("passfile line for this server") << Named::None << QByteArray("pw-env") << File::Private
+                                                   << QStringLiteral("127.0.0.1:%PORT%:books:%USER%:pw-file\n")
+                                                   << QByteArrayList{"pw-file"} << QString();
+    QTest::newRow("passfile wildcards") << Named::None << QByteArray() << File::Private
+                                        << QStringLiteral("# comment\n*:*:*:%USER%:pw-wild\n*:*:*:*:pw-later\n")
+                                        << QByteArrayList{"pw-wild"} << QString();
+    QTest::newRow("passfile escapes") << Named::None << QByteArray() << File::Private
+                                      << QStringLiteral("127.0.0.1:%PORT%:*:%USER%:a\\:b\\\\c\r\n")
+                                      << QByteArrayList{"a:b\\c"} << QString();
+    QTest::newRow("passfile lists another server only") << Named::None << QByteArray("pw-env") << File::Private
+                                                        << QStringLiteral("127.0.0.1:1:*:%USER%:pw-file\n10.0.0.1:%PORT%:*:%USER%:x\n")
+                                                        << none << notSent;
+    QTest::newRow("variable wins for the named server") << Named::Same << QByteArray("pw-env") << File::Private
+                                                        << QStringLiteral("*:*:*:*:pw-file\n")
+                                                        << QByteArrayList{"pw-env"} << QString();
+    QTest::newRow("passfile readable by the group refused") << Named::None << QByteArray() << File::GroupReadable
+                                                            << QStringLiteral("*:*:*:*:pw-file\n") << none
+                                                            << QStringLiteral("0600");
+    QTest::newRow("passfile a fifo refused") << Named::None << QByteArray() << File::Fifo << QString() << none
+                                             << QStringLiteral("不是普通文件");
+    QTest::newRow("passfile a device refused") << Named::None << QByteArray() << File::Device << QString() << none
+                                               << QStringLiteral("不是普通文件");
+    QTest::newRow("passfile too large refused") << Named::None << QByteArray() << File::Huge << QString() << none
+                                                << QStringLiteral("过大");
+    QTest::newRow("passfile missing refused") << Named::None << QByteArray() << File::Missing << QString() << none
+                                              << QStringLiteral("无法打开");
+}
+
+void tst_Passwords::passwordGoesOnlyWhereSent()
+{
+    QFETCH(Named, named);
+    QFETCH(QByteArray, password);
+    QFETCH(File, file);
+    QFETCH(QString, fileText);
+    QFETCH(QByteArrayList, received);
+    QFETCH(QString, message);
+
+    FakePgServer server;
+    const QString user = UniqueUser();
+    QTemporaryDir dir;
+    QString path = dir.filePath(QStringLiteral("pgpass"));
+    switch (file) {
+    case File::None:
+        path.clear();
+        break;
+    case File::Private:
+    case File::GroupReadable:
+    case File::Huge: {
+        QFile f(path);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        QString text = fileText;
+        text.replace(QStringLiteral("%PORT%"), QString::number(server.Port())).replace(QStringLiteral("%USER%"), user);
+        f.write(file == File::Huge ? QByteArray(100 * 1024, '#') + "\n*:*:*:*:pw-file\n" : text.toUtf8());
+        f.close();
+        QVERIFY(::chmod(QFile::encodeName(path).constData(), file == File::GroupReadable ? 0640 : 0600) == 0);
+        break;
+    }
+    case File::Fifo:
+        QVERIFY(::mkfifo(QFile::encodeName(path).constData(), 0600) == 0);
+        break;
+    case File::Device:
+        path = QStringLiteral("/dev/zero");
+        break;
+    case File::Missing:
+        break;
+    }
+    PasswordEnvironment env(password, QFile::encodeName(path));
+
+    const QString target = server.Url(user);
+    switch (named) {
+    case Named::None:
+        break;
+    case Named::Same:
+        vcat::data::NameServer(target);
+        break;
+    case Named::OtherPort:
+        vcat::data::NameServer(QStringLiteral("postgresql://%1@127.0.0.1:%2/books").arg(user).arg(server.Port() + 1));
+        break;
+    case Named::OtherUser:
+        vcat::data::NameServer(server.Url(user + QStringLiteral("x")));
+        break;
+    }
+
+    const DataError e = ErrorFrom([&] { SqlDatabase::Open(target); });
+    QCOMPARE(e.Number(), Err::ConnectionLost);
+    QCOMPARE(server.Passwords(), received);
+    if (!message.isEmpty())
+        QVERIFY2(e.Description().contains(message), qPrintable(e.Description()));
+    // A refused password file stops before any connection; otherwise the server was asked.
+    const bool refusedFile = file != File::None && file != File::Private;
+    QCOMPARE(server.Startups(), refusedFile ? 0 : 1);
+    for (const QByteArray &secret : {QByteArray("pw-env"), QByteArray("pw-file"), QByteArray("pw-wild")}) {
+        QVERIFY(!e.Description().contains(QString::fromUtf8(secret)));
+        QVERIFY(!vcat::DataErrorDetail(e).contains(QString::fromUtf8(secret)));
+    }
+}
+
+void tst_Passwords::passFileLines_data()
+{
+    QTest::addColumn<QByteArray>("text");
+    QTest::addColumn<QString>("host");
+    QTest::addColumn<QString>("database");
+    QTest::addColumn<QString>("password"); // empty: no line matches
+    QTest::newRow("first matching line wins") << QByteArray("h:5432:db:u:one\nh:5432:db:u:two\n") << "h" << "db" << "one";
+    QTest::newRow("database must match") << QByteArray("h:5432:other:u:one\n") << "h" << "db" << "";
+    QTest::newRow("host must match") << QByteArray("g:5432:db:u:one\n") << "h" << "db" << "";
+    QTest::newRow("short line ignored") << QByteArray("h:5432:db:one\n*:*:*:*:any\n") << "h" << "db" << "any";
+    QTest::newRow("colon in password kept after the fourth") << QByteArray("h:5432:db:u:a:b\n") << "h" << "db" << "a:b";
+}
+
+void tst_Passwords::passFileLines()
+{
+    QFETCH(QByteArray, text);
+    QFETCH(QString, host);
+    QFETCH(QString, database);
+    QFETCH(QString, password);
+    QString got;
+    for (const auto &e : vcat::data::ParsePassFile(text)) {
+        if (e.Matches(host, QStringLiteral("5432"), database, QStringLiteral("u"))) {
+            got = e.password;
+            break;
+        }
+    }
+    QCOMPARE(got, password);
+}
+
+QTEST_GUILESS_MAIN(tst_Passwords)
+#include "tst_passwords.moc"
