@@ -1,5 +1,7 @@
 #include "ConsoleLines.h"
 
+#include "DataError.h"
+#include "Failure.h"
 #include "DisplayText.h"
 
 #include <cstdio>
@@ -7,6 +9,8 @@
 namespace vcat::app {
 
 namespace {
+
+bool verboseLines = false;
 
 void Write(const QString &text)
 {
@@ -22,6 +26,22 @@ void FailureLine(int number, const QString &description)
 {
     Write(QStringLiteral("错误 %1：%2").arg(number).arg(description));
 }
+
+void FailureLine(const DataError &error)
+{
+    FailureLine(error.Number(), error.Description());
+    if (verboseLines)
+        Write(QStringLiteral("详情：") + DataErrorDetail(error));
+}
+
+void FailureLine(const Failure &failure)
+{
+    FailureLine(failure.number, failure.description);
+    if (verboseLines && !failure.detail.isEmpty())
+        Write(QStringLiteral("详情：") + failure.detail);
+}
+
+void SetVerbose(bool verbose) { verboseLines = verbose; }
 
 void ArgumentLine(const QString &problem)
 {

@@ -2,12 +2,22 @@
 
 #include <QString>
 
+namespace vcat {
+class DataError;
+struct Failure;
+}
+
 namespace vcat::app {
 
 // The program's own lines on stderr, each one line starting with "vcatset: ".
 
 // A failure: "vcatset: 错误 N：description", as the windows show it.
 void FailureLine(int number, const QString &description);
+// The same for a data-access failure; with --verbose a second line gives the developer's
+// detail (operation, statement, the engine's own text; never values or passwords).
+void FailureLine(const DataError &error);
+void FailureLine(const Failure &failure);
+void SetVerbose(bool verbose);
 // Bad arguments: the problem and where to read the usage.
 void ArgumentLine(const QString &problem);
 // Any other notice.

@@ -1,6 +1,7 @@
 #include "HostApplication.h"
 
 #include "ConsoleLines.h"
+#include "DataError.h"
 #include "Failure.h"
 #include "MessageService.h"
 
@@ -23,7 +24,7 @@ bool HostApplication::notify(QObject *receiver, QEvent *event)
     Guarded([&] { handled = QApplication::notify(receiver, event); },
             [this](const Failure &f) {
                 ++m_failuresShown;
-                ShowFailure(f.number, f.description, true);
+                ShowFailure(f, true);
             });
     return handled;
 }
@@ -33,6 +34,23 @@ void ShowFailure(int number, const QString &description, bool withBox)
     FailureLine(number, description);
     if (withBox)
         MsgBox(QStringLiteral("错误 %1：%2").arg(number).arg(description), MsgStyle::Critical,
+               QStringLiteral("错误信息"));
+}
+
+} // namespace vcat::app
+
+namespace vcat::app {
+
+void ShowFailure(const DataError &error, bool withBox)
+{
+    ShowFailure(Failure{error.Number(), error.Description(), DataErrorDetail(error)}, withBox);
+}
+
+void ShowFailure(const Failure &failure, bool withBox)
+{
+    FailureLine(failure);
+    if (withBox)
+        MsgBox(QStringLiteral("错误 %1：%2").arg(failure.number).arg(failure.description), MsgStyle::Critical,
                QStringLiteral("错误信息"));
 }
 

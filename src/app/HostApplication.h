@@ -2,6 +2,11 @@
 
 #include <QApplication>
 
+namespace vcat {
+class DataError;
+struct Failure;
+}
+
 namespace vcat::app {
 
 // The host's application object: a failure that escapes an event handler of a window is shown
@@ -21,5 +26,7 @@ private:
 
 // Reports a failure that reached the host: one line on stderr and, when withBox, a message box.
 void ShowFailure(int number, const QString &description, bool withBox);
+void ShowFailure(const DataError &error, bool withBox);
+void ShowFailure(const Failure &failure, bool withBox);
 
 } // namespace vcat::app

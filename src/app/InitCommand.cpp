@@ -22,8 +22,10 @@ int RunInit(int argc, char *argv[])
     line.AddOption(QStringLiteral("demo"), QStringLiteral("KIND"),
                    QStringLiteral("empty：没有凭证类别（默认）；populated：收付转三类和一年的凭证"));
     line.AddNote(QStringLiteral("退出码：0 已建立，1 失败（stderr 一行，带错误号），2 参数错误或目标已有内容（未作任何改动）。"));
+    line.AddOption(QStringLiteral("verbose"), QString(), QStringLiteral("失败时再给一行开发者详情（操作、语句、数据库原文）"));
     if (const auto code = line.Parse(ArgumentsOf(argc, argv)))
         return *code;
+    SetVerbose(line.IsSet(QStringLiteral("verbose")));
     if (!line.IsSet(QStringLiteral("ledger"))) {
         ArgumentLine(QStringLiteral("缺少 --ledger URL"));
         return ExitCode::BadArguments;
@@ -54,7 +56,7 @@ int RunInit(int argc, char *argv[])
         std::fflush(stdout);
         return ExitCode::Done;
     } catch (const DataError &e) {
-        FailureLine(e.Number(), e.Description());
+        FailureLine(e);
         return ExitCode::Failed;
     }
 }

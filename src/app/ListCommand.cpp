@@ -8,6 +8,7 @@
 #include "DisplayText.h"
 #include "ExitCodes.h"
 #include "LedgerSession.h"
+#include "ServerPassword.h"
 #include "VcatListing.h"
 
 #include <QCoreApplication>
@@ -27,8 +28,10 @@ int RunList(int argc, char *argv[])
     line.AddNote(QStringLiteral("账套中的控制字符转义后输出，每个类别总是一行：反斜杠写作 \\\\，TAB、换行、回车写作\n"
                                 "\\t、\\n、\\r，其他控制字符写作 \\xHH（如 ESC 为 \\x1b），行/段分隔符与双向文字控制符写作 \\uHHHH。"));
     line.AddNote(QStringLiteral("退出码：0 完成，1 失败（stderr 一行，带错误号），2 参数错误。"));
+    line.AddOption(QStringLiteral("verbose"), QString(), QStringLiteral("失败时再给一行开发者详情（操作、语句、数据库原文）"));
     if (const auto code = line.Parse(ArgumentsOf(argc, argv)))
         return *code;
+    SetVerbose(line.IsSet(QStringLiteral("verbose")));
     const QString url = line.Value(QStringLiteral("ledger"));
     if (!line.IsSet(QStringLiteral("ledger"))) {
         ArgumentLine(QStringLiteral("缺少 --ledger URL"));
@@ -50,6 +53,7 @@ int RunList(int argc, char *argv[])
     }
     QByteArray text;
     try {
+        data::NameServer(url); // the operator's own address: its server may have the password
         const ledger::LedgerSession session = ledger::OpenSession(url, operatorName, QDate::currentDate());
         for (const QStringList &row : listing->ListCategories(session.ledger)) {
             QStringList fields;
@@ -58,7 +62,7 @@ int RunList(int argc, char *argv[])
             text += fields.join(QLatin1Char('\t')).toUtf8() + '\n';
         }
     } catch (const DataError &e) {
-        FailureLine(e.Number(), e.Description());
+        FailureLine(e);
         return ExitCode::Failed;
     }
     // Nothing is printed before the whole list was read: a failure never leaves half a list.

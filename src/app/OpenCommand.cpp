@@ -3,6 +3,7 @@
 #include "AutoClose.h"
 #include "CommandLine.h"
 #include "ComponentLoader.h"
+#include "ConnectPrivilege.h"
 #include "ConsoleLines.h"
 #include "DataError.h"
 #include "DemoLedgerLocation.h"
@@ -14,6 +15,7 @@
 #include "MessageService.h"
 #include "OpenOptions.h"
 #include "QtOptions.h"
+#include "ServerPassword.h"
 #include "ServiceRegistration.h"
 #include "VcatSetInterface.h"
 
@@ -67,10 +69,21 @@ int Open(HostApplication &app, const OpenOptions &options)
     try {
         if (url.isEmpty())
             url = DemoLedgerUrl();
+        else
+            data::NameServer(url); // the operator's own address: its server may have the password
         session = ledger::OpenSession(url, options.operatorName, options.operateDate);
     } catch (const DataError &e) {
-        FailureLine(e.Number(), e.Description());
+        FailureLine(e);
         return ExitCode::Failed;
+    }
+
+    try {
+        if (options.entry == EntryWay::RefDirect && ledger::PublicMayConnect(*session.settings))
+            NoticeLine(QStringLiteral("警告：任何角色都能连接 %1（PUBLIC 有 CONNECT 权限），因而都能占用功能锁；"
+                                      "请只把 CONNECT 授予账套角色")
+                           .arg(session.settings->DisplayUrl()));
+    } catch (const DataError &) {
+        // Only a warning: the lock itself still works.
     }
 
     ledger::RegisterLedgerServices();
@@ -82,7 +95,7 @@ int Open(HostApplication &app, const OpenOptions &options)
     }
     AutoClose autoClose;
     if (!Guarded([&] { CallComponent(*component, options, url, session); },
-                 [](const Failure &f) { ShowFailure(f.number, f.description, true); }))
+                 [](const Failure &f) { ShowFailure(f, true); }))
         return ExitCode::Failed;
     // A check that could not be made is a failure, not a refusal.
     if (const auto failure = session.login->CheckFailure()) {
@@ -103,6 +116,7 @@ int RunOpen(int argc, char *argv[])
     const auto options = OpenOptions::Parse(split.own, exitCode);
     if (!options)
         return exitCode;
+    SetVerbose(options->verbose);
     QString error;
     if (!CanShowWindows(split.platform, error)) {
         NoticeLine(error);
@@ -112,7 +126,7 @@ int RunOpen(int argc, char *argv[])
     HostApplication app(argc, argv);
     int code = ExitCode::Failed;
     Guarded([&] { code = Open(app, *options); },
-            [](const Failure &f) { ShowFailure(f.number, f.description, false); });
+            [](const Failure &f) { ShowFailure(f, false); });
     return code;
 }
 

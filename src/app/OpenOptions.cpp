@@ -32,6 +32,7 @@ std::optional<OpenOptions> OpenOptions::Parse(const QStringList &args, int &exit
     line.AddOption(QStringLiteral("entry"), QStringLiteral("WAY"),
                    QStringLiteral("refdirect：检查权限并加功能锁（默认）；showform：先检查权限，不加锁"));
     line.AddOption(QStringLiteral("date"), QStringLiteral("YYYY-MM-DD"), QStringLiteral("操作日期（默认今天）"));
+    line.AddOption(QStringLiteral("verbose"), QString(), QStringLiteral("失败时再给一行开发者详情（操作、语句、数据库原文）"));
     line.AddNote(QStringLiteral("Qt 自身的选项（如 -platform offscreen、-style fusion、-reverse）照常有效。"));
     line.AddNote(OtherCommands());
     line.AddNote(QStringLiteral("退出码：0 完成，1 失败（stderr 一行，带错误号，窗口中显示过的失败也算），\n"
@@ -74,6 +75,7 @@ std::optional<OpenOptions> OpenOptions::Parse(const QStringList &args, int &exit
         }
         options.operateDate = *date;
     }
+    options.verbose = line.IsSet(QStringLiteral("verbose"));
     exitCode = ExitCode::Done;
     return options;
 }

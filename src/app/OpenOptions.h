@@ -16,6 +16,7 @@ struct OpenOptions {
     QString operatorName = QStringLiteral("demo");
     EntryWay entry = EntryWay::RefDirect;
     QDate operateDate = QDate::currentDate();
+    bool verbose = false;
 
     // Parses our own arguments (Qt's taken out already). nullopt: end with exitCode, the help
     // or the one line about the wrong argument having been printed.

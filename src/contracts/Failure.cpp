@@ -11,7 +11,7 @@ Failure CurrentFailure()
     try {
         throw;
     } catch (const DataError &e) {
-        return {e.Number(), e.Description()};
+        return {e.Number(), e.Description(), DataErrorDetail(e)};
     } catch (const std::exception &e) {
         return {DataErrorNumber::Other, QString::fromLocal8Bit(e.what())};
     } catch (...) {

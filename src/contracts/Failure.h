@@ -12,6 +12,8 @@ namespace vcat {
 struct Failure {
     int number = 0;
     QString description;
+    // The developer's line (operation, statement, engine text) for a log; empty when unknown.
+    QString detail;
 
     // "number description", as the message boxes show it.
     QString Text() const { return QString::number(number) + QLatin1Char(' ') + description; }

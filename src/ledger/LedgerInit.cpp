@@ -1,5 +1,6 @@
 #include "LedgerInit.h"
 
+#include "ConnectPrivilege.h"
 #include "ConnectionUrl.h"
 #include "NewLedgerFile.h"
 
@@ -67,6 +68,8 @@ InitResult InitDemoLedger(const QString &url, DemoKind kind)
         // rolls back; it never removes what the other wrote.
         CreateDemoLedger(*db, kind);
         result.created = true;
+        // Only ledger roles should reach the database that holds the run locks.
+        RestrictConnect(*db);
     }
     result.summary = Summary(*db);
     return result;

@@ -14,8 +14,8 @@ struct InitResult {
 };
 
 // Creates a demo ledger at url only in a new SQLite file, an empty SQLite file, or a
-// PostgreSQL database without tables (created when missing). Anything else is left exactly as
-// it is. Throws DataError when the ledger cannot be written.
+// PostgreSQL database without tables (created when missing; PUBLIC then loses CONNECT on it).
+// Anything else is left exactly as it is. Throws DataError when the ledger cannot be written.
 InitResult InitDemoLedger(const QString &url, DemoKind kind);
 
 } // namespace vcat::ledger

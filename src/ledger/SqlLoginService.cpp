@@ -69,8 +69,8 @@ bool SqlLoginService::TakeLock(const QString &functionCode)
         return false;
     }
     // Any row there now is stale (its writer no longer holds the lock): ours replaces it.
-    TaskLockTable::WriteHolder(*m_settings, functionCode, m_ztNum, m_operator);
-    m_locks.emplace(functionCode, std::move(lock));
+    const TaskLockTable::Holder own = TaskLockTable::WriteHolder(*m_settings, functionCode, m_ztNum, m_operator);
+    m_locks.emplace(functionCode, HeldLock{std::move(lock), own});
     return true;
 }
 
@@ -81,7 +81,7 @@ bool SqlLoginService::GiveBack(const QString &functionCode)
         return false;
     // The row goes while the lock is still ours, so a next holder's row is never removed.
     try {
-        TaskLockTable::ClearHolder(*m_settings, functionCode, m_ztNum);
+        TaskLockTable::ClearHolder(*m_settings, functionCode, m_ztNum, it->second.row);
     } catch (const DataError &) {
     }
     m_locks.erase(it);

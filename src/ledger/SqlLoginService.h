@@ -3,6 +3,7 @@
 #include "LedgerFunctionLock.h"
 #include "LedgerService.h"
 #include "SqlDatabase.h"
+#include "TaskLockTable.h"
 
 #include <QString>
 
@@ -54,7 +55,11 @@ private:
     QString m_lastMessage;
     int m_refusalsShown = 0;
     std::optional<Failure> m_checkFailure;
-    std::map<QString, std::unique_ptr<LedgerFunctionLock>> m_locks;
+    struct HeldLock {
+        std::unique_ptr<LedgerFunctionLock> lock;
+        TaskLockTable::Holder row;
+    };
+    std::map<QString, HeldLock> m_locks;
 };
 
 } // namespace vcat::ledger

@@ -6,23 +6,26 @@
 
 namespace vcat::ledger::TaskLockTable {
 
-void WriteHolder(data::SqlDatabase &settings, const QString &functionCode, const QString &ztNum,
-                 const QString &operatorName)
+Holder WriteHolder(data::SqlDatabase &settings, const QString &functionCode, const QString &ztNum,
+                   const QString &operatorName)
 {
+    const Holder own{operatorName, QSysInfo::machineHostName(), QCoreApplication::applicationPid(),
+                     QDateTime::currentDateTime().toString(Qt::ISODateWithMs)};
     TransactionScope scope(settings);
-    ClearHolder(settings, functionCode, ztNum);
-    settings.Execute(QStringLiteral("INSERT INTO sys_tasklock (cFuncId, cZtNum, cOperator, cHost, iPid, cSince) "
-                                    "VALUES (?, ?, ?, ?, ?, ?)"),
-                     {functionCode, ztNum, operatorName, QSysInfo::machineHostName(),
-                      QCoreApplication::applicationPid(),
-                      QDateTime::currentDateTime().toString(Qt::ISODate)});
-    scope.Commit();
-}
-
-void ClearHolder(data::SqlDatabase &settings, const QString &functionCode, const QString &ztNum)
-{
     settings.Execute(QStringLiteral("DELETE FROM sys_tasklock WHERE cFuncId = ? AND cZtNum = ?"),
                      {functionCode, ztNum});
+    settings.Execute(QStringLiteral("INSERT INTO sys_tasklock (cFuncId, cZtNum, cOperator, cHost, iPid, cSince) "
+                                    "VALUES (?, ?, ?, ?, ?, ?)"),
+                     {functionCode, ztNum, own.operatorName, own.host, own.pid, own.since});
+    scope.Commit();
+    return own;
+}
+
+void ClearHolder(data::SqlDatabase &settings, const QString &functionCode, const QString &ztNum, const Holder &own)
+{
+    settings.Execute(QStringLiteral("DELETE FROM sys_tasklock WHERE cFuncId = ? AND cZtNum = ? AND cOperator = ? "
+                                    "AND cHost = ? AND iPid = ? AND cSince = ?"),
+                     {functionCode, ztNum, own.operatorName, own.host, own.pid, own.since});
 }
 
 QString HolderOperator(data::SqlDatabase &settings, const QString &functionCode, const QString &ztNum)

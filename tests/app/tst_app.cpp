@@ -9,6 +9,7 @@
 #include <QProcess>
 
 #include <sys/stat.h>
+#include <unistd.h>
 #include <QtTest>
 
 using vcat::test::HostRun;
@@ -39,6 +40,11 @@ private slots:
     void listKeepsOneLinePerCategory_data();
     void listKeepsOneLinePerCategory();
     void operatorNamesAreQuotedAndCut();
+    void publicConnectIsWarned();
+    void readOnlyLedgerIsListed_data();
+    void readOnlyLedgerIsListed();
+    void checkThatCannotBeMadeIsAFailure_data();
+    void checkThatCannotBeMadeIsAFailure();
 
 private:
     QString Ledger(const QString &engine, const QString &kind);
@@ -549,6 +555,101 @@ void AppTest::operatorNamesAreQuotedAndCut()
         QVERIFY2(line.contains(QStringLiteral("…")), qPrintable(line));
         QVERIFY2(line.size() < 200, qPrintable(line));
     }
+}
+
+void AppTest::checkThatCannotBeMadeIsAFailure_data()
+{
+    QTest::addColumn<QString>("engine");
+    AddEngineRows("the holder's row cannot be written: exit 1 with the number, not 3", [](QTestData &) {});
+}
+
+void AppTest::checkThatCannotBeMadeIsAFailure()
+{
+    QFETCH(QString, engine);
+    REQUIRE_SERVER_FOR(engine);
+    const QString url = FreshLedger(engine, QStringLiteral("nolocktable"));
+    QVERIFY(!url.isEmpty());
+    // The lock itself is granted; writing who holds it fails.
+    vcat::data::SqlDatabase::Open(url)->Execute(
+        engine == QLatin1String("sqlite")
+            ? QStringLiteral("CREATE TRIGGER no_holder BEFORE INSERT ON sys_tasklock BEGIN SELECT RAISE(ABORT, 'no'); END")
+            : QStringLiteral("ALTER TABLE sys_tasklock ADD CONSTRAINT no_holder CHECK (false)"));
+
+    const HostRun run = HostRun::Start({"--ledger", url}, HostRun::Environment(m_dir.path()));
+
+    QCOMPARE(run.exitCode, 1);
+    QCOMPARE(run.Windows().size(), 1); // the component's own refusal box, with the reason
+    QVERIFY2(run.Windows().first().startsWith(QStringLiteral("autoclose: QMessageBox [提示信息] ")),
+             qPrintable(run.Windows().first()));
+    QCOMPARE(run.err.size(), 1);
+    QVERIFY2(run.err.first().contains(QRegularExpression(QStringLiteral("^vcatset: 错误 [0-9]{4}："))),
+             qPrintable(run.err.first()));
+}
+
+void AppTest::readOnlyLedgerIsListed_data()
+{
+    QTest::addColumn<bool>("folderWritable");
+    QTest::newRow("sqlite: read-only file in a folder that may be written") << true;
+    QTest::newRow("sqlite: read-only file in a read-only folder") << false;
+}
+
+void AppTest::readOnlyLedgerIsListed()
+{
+    QFETCH(bool, folderWritable);
+    const QString source = Ledger(QStringLiteral("sqlite"), QStringLiteral("populated"));
+    QVERIFY(!source.isEmpty());
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("books.sqlite"));
+    QVERIFY(QFile::copy(source.mid(QStringLiteral("sqlite:").size()), file));
+    QFile::setPermissions(file, QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther);
+    QFile::setPermissions(dir.path(), QFile::ReadOwner | QFile::ExeOwner | QFile::ReadGroup | QFile::ExeGroup
+                                          | QFile::ReadOther | QFile::ExeOther
+                                          | (folderWritable ? QFile::WriteOwner | QFile::WriteGroup | QFile::WriteOther
+                                                            : QFile::Permissions()));
+    QFile f(file);
+    QVERIFY(f.open(QIODevice::ReadOnly));
+    const QByteArray before = f.readAll();
+    f.close();
+
+    // Permissions bind every account but root's: as root, list as nobody.
+    QProcess process;
+    process.setProcessEnvironment(HostRun::Environment(m_dir.path()));
+    const QStringList args{"list", "--ledger", file};
+    if (::geteuid() == 0)
+        process.start(QStringLiteral("runuser"), QStringList{"-u", "nobody", "--", QStringLiteral(VCATSET_EXE)} + args);
+    else
+        process.start(QStringLiteral(VCATSET_EXE), args);
+    QVERIFY(process.waitForFinished(60000));
+    const QString err = QString::fromUtf8(process.readAllStandardError());
+
+    QVERIFY2(process.exitCode() == 0, qPrintable(err));
+    QCOMPARE(QString::fromUtf8(process.readAllStandardOutput()).count(QLatin1Char('\n')), 3);
+    QVERIFY(f.open(QIODevice::ReadOnly));
+    QCOMPARE(f.readAll(), before);
+    QFile::setPermissions(dir.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+}
+
+// Anyone who may connect can take an advisory lock: init keeps PUBLIC out, and the program
+// warns where a database lets it in.
+void AppTest::publicConnectIsWarned()
+{
+    REQUIRE_SERVER_FOR(QStringLiteral("postgresql"));
+    const QString url = FreshLedger(QStringLiteral("postgresql"), QStringLiteral("publicconnect"));
+    QVERIFY(!url.isEmpty());
+    auto db = vcat::data::SqlDatabase::Open(url);
+    const QString mayConnect = QStringLiteral("SELECT has_database_privilege('public', current_database(), 'CONNECT')");
+    QCOMPARE(db->QueryValue(mayConnect).toBool(), false);
+    const HostRun quiet = HostRun::Start({"--ledger", url}, HostRun::Environment(m_dir.path()));
+    QCOMPARE(quiet.err, QStringList());
+
+    db->Execute(QStringLiteral("GRANT CONNECT ON DATABASE \"%1\" TO PUBLIC")
+                    .arg(db->QueryValue(QStringLiteral("SELECT current_database()")).toString()));
+    const HostRun run = HostRun::Start({"--ledger", url}, HostRun::Environment(m_dir.path()));
+
+    QCOMPARE(run.exitCode, 0);
+    QCOMPARE(run.Windows().size(), 1);
+    QCOMPARE(run.err.size(), 1);
+    QVERIFY2(run.err.first().startsWith(QStringLiteral("vcatset: 警告：任何角色都能连接")), qPrintable(run.err.first()));
 }
 
 QTEST_GUILESS_MAIN(AppTest)

@@ -2,7 +2,11 @@
 #include "LedgerFixture.h"
 #include "TaskLockTable.h"
 
+#include <QDir>
 #include <QFileInfo>
+#include <QTemporaryDir>
+
+#include <unistd.h>
 #include <QProcess>
 #include <QtTest>
 
@@ -79,7 +83,10 @@ private slots:
     void otherProcess_killedHolderStopsBlocking();
     void otherProcess_releaseGivesItBack_data() { test::AddEngineRows(); }
     void otherProcess_releaseGivesItBack();
-    void lockFileSitsNextToTheDatabase();
+    void sqlite_everyNameOfTheLedgerMeetsTheLock_data();
+    void sqlite_everyNameOfTheLedgerMeetsTheLock();
+    void givingBackNeverRemovesAnotherHoldersRow_data() { test::AddEngineRows(); }
+    void givingBackNeverRemovesAnotherHoldersRow();
 };
 
 void tst_FunctionLock::inOneProcess()
@@ -180,15 +187,67 @@ void tst_FunctionLock::otherProcess_releaseGivesItBack()
     QCOMPARE(second.ReadLine(), QStringLiteral("refused 操作员[demo]正在使用[凭证类别]功能，请稍后再试。"));
 }
 
-void tst_FunctionLock::lockFileSitsNextToTheDatabase()
+void tst_FunctionLock::sqlite_everyNameOfTheLedgerMeetsTheLock_data()
 {
-    LedgerFixture f(Engine::Sqlite, DemoKind::Empty);
-    QString function = QStringLiteral("AS026");
-    QCOMPARE(f.session.login->TaskAccess(function, -1, 0), HostTrue);
-    const QString file = ledger::FileFunctionLock::LockFilePath(f.db->Connection().databaseName(), function,
-                                                                ledger::Demo::ZtNum);
-    QCOMPARE(QFileInfo(file).absolutePath(), QFileInfo(f.db->Connection().databaseName()).absolutePath());
-    QVERIFY(QFileInfo::exists(file));
+    QTest::addColumn<QString>("way");
+    QTest::newRow("symbolic link") << "symlink";
+    QTest::newRow("hard link in another folder") << "hardlink";
+    QTest::newRow("path through . and ..") << "dots";
+    QTest::newRow("every other file beside the ledger removed") << "removed";
+}
+
+void tst_FunctionLock::sqlite_everyNameOfTheLedgerMeetsTheLock()
+{
+    QFETCH(QString, way);
+    HeldByOtherProgram s(Engine::Sqlite);
+    auto &[f, holder, function] = s;
+    QCOMPARE(holder.ReadLine(), QStringLiteral("locked"));
+    const QString file = f.db->Connection().databaseName();
+    const QFileInfo info(file);
+    QTemporaryDir elsewhere(info.absolutePath() + QStringLiteral("/other-XXXXXX"));
+
+    QString name = file;
+    if (way == QLatin1String("symlink")) {
+        name = elsewhere.filePath(QStringLiteral("alias.sqlite"));
+        QVERIFY(QFile::link(file, name));
+    } else if (way == QLatin1String("hardlink")) {
+        name = elsewhere.filePath(QStringLiteral("copy.sqlite"));
+        // SQLite names its log after the path: through another name only the main file is seen.
+        f.db->QueryValue(QStringLiteral("PRAGMA wal_checkpoint(TRUNCATE)"));
+        QCOMPARE(::link(QFile::encodeName(file).constData(), QFile::encodeName(name).constData()), 0);
+    } else if (way == QLatin1String("dots")) {
+        name = info.absolutePath() + QStringLiteral("/./") + QFileInfo(elsewhere.path()).fileName()
+             + QStringLiteral("/../") + info.fileName();
+    } else {
+        for (const QFileInfo &other : QDir(info.absolutePath()).entryInfoList(QDir::Files | QDir::Hidden)) {
+            if (!other.fileName().startsWith(info.fileName()))
+                QVERIFY(QFile::remove(other.absoluteFilePath()));
+        }
+    }
+
+    auto session = f.Open(ledger::Demo::Operator);
+    if (name != file)
+        session = ledger::OpenSession(QStringLiteral("sqlite:") + name, ledger::Demo::Operator);
+    QCOMPARE(session.login->TaskAccess(function, -1, 0), HostFalse);
+    QCOMPARE(session.login->LastMessage(), kRefusedByHolder);
+}
+
+// Two holders one after the other (the first lost its lock without knowing): when the first
+// gives back, the row of the one who holds the lock now stays.
+void tst_FunctionLock::givingBackNeverRemovesAnotherHoldersRow()
+{
+    QFETCH(Engine, engine);
+    VCAT_REQUIRE_ENGINE(engine);
+    LedgerFixture f(engine, DemoKind::Empty);
+    const QString function = QStringLiteral("AS026");
+    const auto first = ledger::TaskLockTable::WriteHolder(*f.db, function, ledger::Demo::ZtNum, kHolder);
+    const auto now = ledger::TaskLockTable::WriteHolder(*f.db, function, ledger::Demo::ZtNum, ledger::Demo::Guest);
+
+    ledger::TaskLockTable::ClearHolder(*f.db, function, ledger::Demo::ZtNum, first);
+    QCOMPARE(ledger::TaskLockTable::HolderOperator(*f.db, function, ledger::Demo::ZtNum), ledger::Demo::Guest);
+
+    ledger::TaskLockTable::ClearHolder(*f.db, function, ledger::Demo::ZtNum, now);
+    QVERIFY(ledger::TaskLockTable::HolderOperator(*f.db, function, ledger::Demo::ZtNum).isEmpty());
 }
 
 QTEST_GUILESS_MAIN(tst_FunctionLock)

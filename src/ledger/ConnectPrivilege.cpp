@@ -1,0 +1,23 @@
+#include "ConnectPrivilege.h"
+
+#include "Identifier.h"
+
+namespace vcat::ledger {
+
+bool PublicMayConnect(data::SqlDatabase &db)
+{
+    if (db.engine() != data::Engine::Postgres)
+        return false;
+    return db.QueryValue(QStringLiteral("SELECT has_database_privilege('public', current_database(), 'CONNECT')"))
+        .toBool();
+}
+
+void RestrictConnect(data::SqlDatabase &db)
+{
+    if (db.engine() != data::Engine::Postgres)
+        return;
+    const QString name = db.QueryValue(QStringLiteral("SELECT current_database()")).toString();
+    db.Execute(QStringLiteral("REVOKE CONNECT ON DATABASE %1 FROM PUBLIC").arg(data::QuotedIdentifier(name)));
+}
+
+} // namespace vcat::ledger
