@@ -4,12 +4,21 @@
 #include "HostBool.h"
 
 #include <QDate>
+#include <QList>
 #include <QString>
 #include <QStringList>
 
 #include <memory>
 
 namespace vcat {
+
+// One account of the ledger's chart, as the account reference shows it.
+struct ChartEntry {
+    QString code;
+    QString name;
+    qint16 grade = 1;   // 1 for the top level
+    bool leaf = true;   // no account below it
+};
 
 // The host's ledger object: working context of one account set. Parameters the host passes
 // by reference are C++ references.
@@ -44,6 +53,9 @@ public:
     // Empty when nothing uses the category; else a text saying what does, shown before
     // "不能删除！".
     virtual QString CategoryUsage(QString &sign) = 0;
+    // The chart of accounts in code order, for the account reference dialog. A host that
+    // keeps no chart gives none.
+    virtual QList<ChartEntry> ChartOfAccounts() { return {}; }
 };
 
 // The host's rights and lock service for the signed-in operator.

@@ -173,4 +173,19 @@ QString SqlLedgerService::CategoryUsage(QString &sign)
     return QStringLiteral("已有凭证使用此凭证类别，");
 }
 
+QList<ChartEntry> SqlLedgerService::ChartOfAccounts()
+{
+    auto rs = Ledger()->OpenRecordset(
+        QStringLiteral("SELECT ccode, cname, igrade, bleaf FROM GL_chart ORDER BY ccode"), dbOpenSnapshot);
+    QList<ChartEntry> chart;
+    for (; !rs->Eof(); rs->MoveNext()) {
+        chart.append({rs->Fields(QStringLiteral("ccode")).Value.toString(),
+                      rs->Fields(QStringLiteral("cname")).Value.toString(),
+                      qint16(rs->Fields(QStringLiteral("igrade")).Value.toInt()),
+                      rs->Fields(QStringLiteral("bleaf")).Value.toInt() != 0});
+    }
+    rs->Close();
+    return chart;
+}
+
 } // namespace vcat::ledger

@@ -48,6 +48,8 @@ public:
     QString LookupAccountCode(QString &code, qint16 mode, HostBool exact) override;
     // Counts the distinct vouchers carrying the sign.
     QString CategoryUsage(QString &sign) override;
+    // GL_chart in code order.
+    QList<ChartEntry> ChartOfAccounts() override;
 
     // Where the report databases go; empty means ReportStore::DefaultDirectory().
     void SetReportDirectory(const QString &directory);

@@ -1,9 +1,12 @@
 #include "EditGrid.h"
 #include "Twips.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
+#include <QClipboard>
 #include <QComboBox>
 #include <QLineEdit>
+#include <QRegularExpression>
 #include <QToolButton>
 #include <QSignalSpy>
 #include <QTest>
@@ -24,6 +27,36 @@ private:
         for (const char *row : {" 1\t记\t记账凭证\t无限制\t", " 2\t收\t收款凭证\t借方必有\t1001",
                                 " 3\t付\t付款凭证\t贷方必有\t1001,1002"})
             m_grid->AddItem(QString::fromUtf8(row));
+    }
+
+    // Column kinds as the category grid has them: 3 a pick list, 4 with a reference button.
+    void LayOutAsCategories()
+    {
+        Fill();
+        m_grid->SetColWidth(0, 0);
+        m_grid->SetColumnInput(3, 30, vcat::GridInput::PickList);
+        m_grid->SetColumnInput(4, 255, vcat::GridInput::Reference);
+        connect(m_grid.get(), &EditGrid::FillList, this, [](int, int, vcat::GridList *list) {
+            for (const char *item : {"无限制", "借方必有", "贷方必有"})
+                list->AddItem(QString::fromUtf8(item));
+        });
+    }
+
+    void GoTo(int row, int col)
+    {
+        m_grid->SetRow(row);
+        m_grid->SetCol(col);
+        m_grid->SetFocus();
+    }
+
+    // Types as a user does: the first key reaches the grid and opens the editor, the rest go
+    // to whatever has the focus then.
+    void TypeOnGrid(const QString &text)
+    {
+        if (text.isEmpty())
+            return;
+        QTest::keyClicks(m_grid.get(), text.left(1));
+        QTest::keyClicks(QApplication::focusWidget(), text.mid(1));
     }
 
     QStringList Signs() const
@@ -348,6 +381,300 @@ private slots:
             m_grid->SetRows(1);
         QCOMPARE(cancelled.count(), 1);
         QCOMPARE(m_grid->NewRowIndex(), 0);
+    }
+
+    // A row whose save failed stays pending: the grid only forgets its marks when the
+    // handler says the row was handed over.
+    void rowLeftUnsavedKeepsItsMarks_data()
+    {
+        QTest::addColumn<int>("answer");
+        QTest::addColumn<int>("raisedAgain");
+        QTest::addColumn<int>("cancelsWhenRemoved");
+        QTest::newRow("leave: failed save keeps the new row new") << vcat::RowLeave::Unsaved << 1 << 1;
+        QTest::newRow("leave: saved row becomes ordinary") << vcat::RowLeave::Saved << 0 << 0;
+    }
+
+    void rowLeftUnsavedKeepsItsMarks()
+    {
+        QFETCH(int, answer);
+        QFETCH(int, raisedAgain);
+        QFETCH(int, cancelsWhenRemoved);
+        Fill();
+        QSignalSpy cancelled(m_grid.get(), &EditGrid::NewRowCancel);
+        QList<int> left;
+        connect(m_grid.get(), &EditGrid::BeforeRowLeave, this, [&](int *cancel, int row, int *) {
+            left << row;
+            *cancel = answer;
+        });
+        m_grid->AddNewRow(QString::fromUtf8("\t\t\t无限制\t"), {});
+        QLineEdit *edit = TypeInto(4, 1, QStringLiteral("Z"));
+        QVERIFY(edit);
+        QTest::keyClick(edit, Qt::Key_Return);
+        QTRY_COMPARE(m_grid->EditState(), 0);
+        QTest::keyClick(m_grid.get(), Qt::Key_Up);
+        QCOMPARE(m_grid->Row(), 3);
+        QCOMPARE(left, QList<int>{4});
+        // Back on the row and away again: a pending row is judged once more.
+        QTest::keyClick(m_grid.get(), Qt::Key_Down);
+        QTest::keyClick(m_grid.get(), Qt::Key_Up);
+        QCOMPARE(left.size(), 1 + raisedAgain);
+        m_grid->RemoveItem(4);
+        QCOMPARE(cancelled.count(), cancelsWhenRemoved);
+    }
+
+    // An edit finished in another row while a new row is open: the handler sends the user to
+    // the new row and abandons the edit. Whether the edit ends by a click on another row or by
+    // Enter, the handler's move wins and the abandoned edit leaves nothing behind.
+    void handlersMoveWinsOverTheUsersTarget_data()
+    {
+        QTest::addColumn<QString>("how");
+        QTest::newRow("handler move: edit ended by a click on another row") << "click";
+        QTest::newRow("handler move: edit ended by Enter") << "enter";
+        QTest::newRow("handler move: edit ended by Tab") << "tab";
+    }
+
+    void handlersMoveWinsOverTheUsersTarget()
+    {
+        QFETCH(QString, how);
+        QTest::failOnWarning(QRegularExpression(QStringLiteral("closeEditor")));
+        Fill();
+        m_grid->AddNewRow(QString::fromUtf8("\t\t\t无限制\t"), {});
+        QSignalSpy cancelled(m_grid.get(), &EditGrid::NewRowCancel);
+        QList<int> left;
+        connect(m_grid.get(), &EditGrid::BeforeRowLeave, this, [&](int *, int row, int *) { left << row; });
+        connect(m_grid.get(), &EditGrid::AfterCellEdit, this, [this](QString *, int *, int row, int) {
+            const int newRow = m_grid->Rows() - 1;
+            if (row == newRow)
+                return;
+            m_grid->QueueEscape();
+            m_grid->SetRow(newRow);
+            m_grid->SetCol(1);
+            m_grid->SetFocus();
+        });
+        QLineEdit *edit = TypeInto(2, 2, QStringLiteral("X"));
+        QVERIFY(edit);
+        if (how == "click") {
+            const QRect cell = m_grid->visualRect(m_grid->model()->index(2, 2));
+            QTest::mouseClick(m_grid->viewport(), Qt::LeftButton, Qt::NoModifier, cell.center());
+        } else {
+            QTest::keyClick(edit, how == "enter" ? Qt::Key_Return : Qt::Key_Tab);
+        }
+        QTRY_COMPARE(m_grid->EditState(), 0);
+        QTest::qWait(0);
+        QCoreApplication::processEvents();
+        QCOMPARE(m_grid->Row(), 5 - 1);
+        QCOMPARE(m_grid->Col(), 1);
+        QCOMPARE(m_grid->currentIndex().row(), 3);
+        QCOMPARE(left, QList<int>{});
+        QCOMPARE(m_grid->TextMatrix(2, 2), QString::fromUtf8("收款凭证"));
+        QVERIFY(!m_grid->RowEdited(2));
+        // The queued escape reached the untouched new row and left it alone.
+        QCOMPARE(m_grid->NewRowIndex(), 4);
+        QCOMPARE(cancelled.count(), 0);
+    }
+
+    // The queued escape abandons an edit that is open when it arrives, and only that.
+    void queuedEscapeAbandonsTheOpenEdit()
+    {
+        Fill();
+        m_grid->AddNewRow(QString::fromUtf8("\t\t\t无限制\t"), {});
+        QSignalSpy edited(m_grid.get(), &EditGrid::AfterCellEdit);
+        m_grid->SetRow(2);
+        m_grid->SetCol(2);
+        connect(m_grid.get(), &EditGrid::KeyPress, this, [this](int *) { m_grid->QueueEscape(); });
+        QTest::keyClick(m_grid.get(), Qt::Key_Q);
+        QCOMPARE(m_grid->EditState(), 1);
+        QTRY_COMPARE(m_grid->EditState(), 0);
+        QCOMPARE(edited.count(), 0);
+        QCOMPARE(m_grid->TextMatrix(2, 2), QString::fromUtf8("收款凭证"));
+        QCOMPARE(m_grid->NewRowIndex(), 4);
+    }
+
+    void keyboardEntryMovesOn_data()
+    {
+        QTest::addColumn<QPoint>("start");     // x row, y column
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<int>("key");
+        QTest::addColumn<int>("modifiers");
+        QTest::addColumn<QPoint>("end");
+        QTest::addColumn<QString>("cell");      // text of the start cell afterwards
+        QTest::addColumn<QList<int>>("left");   // rows BeforeRowLeave was raised for
+        const int none = Qt::NoModifier;
+        QTest::newRow("enter: typed name commits and goes to the type")
+            << QPoint(1, 2) << "ab" << int(Qt::Key_Return) << none << QPoint(1, 3) << "ab" << QList<int>{};
+        QTest::newRow("enter: without an edit moves on like tab")
+            << QPoint(1, 1) << "" << int(Qt::Key_Return) << none << QPoint(1, 2) << QString::fromUtf8("记") << QList<int>{};
+        QTest::newRow("tab: typed sign commits and goes to the name")
+            << QPoint(2, 1) << "X" << int(Qt::Key_Tab) << none << QPoint(2, 2) << "X" << QList<int>{};
+        QTest::newRow("tab: from the accounts on to the sign of the next row")
+            << QPoint(1, 4) << "" << int(Qt::Key_Tab) << none << QPoint(2, 1) << "" << QList<int>{};
+        QTest::newRow("tab: typed accounts commit and the row is judged on the way")
+            << QPoint(1, 4) << "1001" << int(Qt::Key_Tab) << none << QPoint(2, 1) << "1001" << QList<int>{1};
+        QTest::newRow("enter: typed accounts commit and go to the next row")
+            << QPoint(2, 4) << "1002" << int(Qt::Key_Return) << none << QPoint(3, 1) << "1002" << QList<int>{2};
+        QTest::newRow("shift-tab: from the sign back to the accounts above")
+            << QPoint(2, 1) << "" << int(Qt::Key_Backtab) << int(Qt::ShiftModifier) << QPoint(1, 4)
+            << QString::fromUtf8("收") << QList<int>{};
+        QTest::newRow("tab: the last cell of the last row stays")
+            << QPoint(3, 4) << "" << int(Qt::Key_Tab) << none << QPoint(3, 4) << "1001,1002" << QList<int>{};
+    }
+
+    void keyboardEntryMovesOn()
+    {
+        QFETCH(QPoint, start);
+        QFETCH(QString, typed);
+        QFETCH(int, key);
+        QFETCH(int, modifiers);
+        QFETCH(QPoint, end);
+        QFETCH(QString, cell);
+        QFETCH(QList<int>, left);
+        LayOutAsCategories();
+        QList<int> seen;
+        connect(m_grid.get(), &EditGrid::BeforeRowLeave, this, [&seen](int *, int row, int *) { seen << row; });
+        GoTo(start.x(), start.y());
+        TypeOnGrid(typed);
+        QCOMPARE(m_grid->EditState(), typed.isEmpty() ? 0 : 1);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+        QTRY_COMPARE(m_grid->EditState(), 0);
+        QCOMPARE(QPoint(m_grid->Row(), m_grid->Col()), end);
+        QCOMPARE(m_grid->currentIndex(), m_grid->model()->index(end.x() - 1, end.y()));
+        QCOMPARE(m_grid->TextMatrix(start.x(), start.y()), cell);
+        QCOMPARE(seen, left);
+    }
+
+    void escAbandonsTheEdit_data()
+    {
+        QTest::addColumn<int>("col");
+        QTest::newRow("esc: plain text cell") << 2;
+        QTest::newRow("esc: accounts cell with its button") << 4;
+    }
+
+    void escAbandonsTheEdit()
+    {
+        QFETCH(int, col);
+        LayOutAsCategories();
+        QSignalSpy edited(m_grid.get(), &EditGrid::AfterCellEdit);
+        const QString before = m_grid->TextMatrix(2, col);
+        GoTo(2, col);
+        TypeOnGrid(QStringLiteral("zz"));
+        QCOMPARE(m_grid->EditState(), 1);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+        QTRY_COMPARE(m_grid->EditState(), 0);
+        QCOMPARE(m_grid->TextMatrix(2, col), before);
+        QCOMPARE(edited.count(), 0);
+        QVERIFY(!m_grid->RowEdited(2));
+        QCOMPARE(QPoint(m_grid->Row(), m_grid->Col()), QPoint(2, col));
+        QCOMPARE(m_grid->Rows(), 4);
+    }
+
+    void pickListOpensFromTheKeyboard_data()
+    {
+        QTest::addColumn<int>("key");
+        QTest::addColumn<int>("modifiers");
+        QTest::newRow("pick list: space") << int(Qt::Key_Space) << int(Qt::NoModifier);
+        QTest::newRow("pick list: alt+down") << int(Qt::Key_Down) << int(Qt::AltModifier);
+    }
+
+    void pickListOpensFromTheKeyboard()
+    {
+        QFETCH(int, key);
+        QFETCH(int, modifiers);
+        LayOutAsCategories();
+        GoTo(1, 3);
+        QTest::keyClick(m_grid.get(), Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+        QCOMPARE(m_grid->EditState(), 1);
+        auto *combo = m_grid->findChild<QComboBox *>();
+        QVERIFY(combo);
+        QTRY_VERIFY(combo->view()->isVisible());
+        // Choosing with the keyboard: down to the next item, Enter takes it, Enter commits.
+        QTest::keyClick(combo->view(), Qt::Key_Down);
+        QTest::keyClick(combo->view(), Qt::Key_Return);
+        QTRY_VERIFY(!combo->view()->isVisible());
+        QTest::keyClick(combo, Qt::Key_Return);
+        QTRY_COMPARE(m_grid->EditState(), 0);
+        QCOMPARE(m_grid->TextMatrix(1, 3), QString::fromUtf8("借方必有"));
+        QCOMPARE(m_grid->Col(), 4);
+    }
+
+    void downWithoutAltLeavesThePickListClosed()
+    {
+        LayOutAsCategories();
+        GoTo(1, 3);
+        QTest::keyClick(m_grid.get(), Qt::Key_Down);
+        QCOMPARE(m_grid->EditState(), 0);
+        QCOMPARE(m_grid->Row(), 2);
+    }
+
+    void referenceOpensWithCtrlEnter_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("cell");
+        QTest::newRow("reference: ctrl+enter on the cell") << "" << "1001,1002";
+        QTest::newRow("reference: ctrl+enter while typing") << "1003" << "1003,1002";
+    }
+
+    void referenceOpensWithCtrlEnter()
+    {
+        QFETCH(QString, typed);
+        QFETCH(QString, cell);
+        LayOutAsCategories();
+        QList<QPoint> asked;
+        connect(m_grid.get(), &EditGrid::ReferenceClick, this, [&asked](QString *text, int row, int col) {
+            asked << QPoint(row, col);
+            *text += QStringLiteral(",1002");
+        });
+        GoTo(2, 4);
+        TypeOnGrid(typed);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return, Qt::ControlModifier);
+        QCOMPARE(asked, QList<QPoint>{QPoint(2, 4)});
+        QCOMPARE(m_grid->TextMatrix(2, 4), cell);
+        QVERIFY(m_grid->RowEdited(2));
+        // The row stays current: choosing accounts is not leaving the row.
+        QCOMPARE(m_grid->Row(), 2);
+    }
+
+    // Rows travel as TAB-joined texts: a TAB or a line break inside a cell would shift the
+    // columns at the next load.
+    void controlCharactersNeverEnterACell_data()
+    {
+        QTest::addColumn<int>("col");
+        QTest::addColumn<QString>("pasted");
+        QTest::addColumn<QString>("kept");
+        QTest::newRow("control: tab pasted into a name") << 2 << "A\tB" << "AB";
+        QTest::newRow("control: line breaks pasted into a name") << 2 << "C\r\nD\n" << "CD";
+        QTest::newRow("control: tab pasted into the accounts") << 4 << "1001\t,1002" << "1001,1002";
+        QTest::newRow("control: bell and escape pasted") << 2 << "E\aF\x1b" << "EF";
+    }
+
+    void controlCharactersNeverEnterACell()
+    {
+        QFETCH(int, col);
+        QFETCH(QString, pasted);
+        QFETCH(QString, kept);
+        LayOutAsCategories();
+        GoTo(1, col);
+        QTest::keyClick(m_grid.get(), Qt::Key_F2);
+        QCOMPARE(m_grid->EditState(), 1);
+        auto *edit = qobject_cast<QLineEdit *>(QApplication::focusWidget());
+        QVERIFY(edit);
+        edit->selectAll();
+        QApplication::clipboard()->setText(pasted);
+        QCOMPARE(QApplication::clipboard()->text(), pasted);
+        QTest::keyClick(edit, Qt::Key_V, Qt::ControlModifier);
+        QCOMPARE(edit->text(), kept);
+        QTest::keyClick(edit, Qt::Key_Return);
+        QTRY_COMPARE(m_grid->EditState(), 0);
+        QCOMPARE(m_grid->TextMatrix(1, col), kept);
+    }
+
+    void controlCharactersInAReferenceAnswerAreDropped()
+    {
+        LayOutAsCategories();
+        connect(m_grid.get(), &EditGrid::ReferenceClick, this,
+                [](QString *text, int, int) { *text = QStringLiteral("1001\t1002\n"); });
+        GoTo(1, 4);
+        QTest::keyClick(m_grid.get(), Qt::Key_Return, Qt::ControlModifier);
+        QCOMPARE(m_grid->TextMatrix(1, 4), QStringLiteral("10011002"));
     }
 
     void rowChangeOnlyForTheUsersMoves()

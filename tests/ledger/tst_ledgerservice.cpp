@@ -47,6 +47,8 @@ private slots:
     void lookupAccountCode();
     void categoryUsage_data();
     void categoryUsage();
+    void chartOfAccounts_data() { test::AddEngineRows(); }
+    void chartOfAccounts();
     void rights_data();
     void rights();
 };
@@ -215,6 +217,7 @@ void tst_LedgerService::uninitialisedServices()
     QVERIFY_THROWS_EXCEPTION(DataError, ledger.LedgerDatabase());
     QVERIFY_THROWS_EXCEPTION(DataError, ledger.FiscalYear());
     QVERIFY_THROWS_EXCEPTION(DataError, ledger.LookupAccountCode(code, 2, HostTrue));
+    QVERIFY_THROWS_EXCEPTION(DataError, ledger.ChartOfAccounts());
     QVERIFY_THROWS_EXCEPTION(DataError, ledger.ReportDatabasePath());
 
     ledger::SqlLoginService login;
@@ -440,6 +443,36 @@ void tst_LedgerService::lookupAccountCode()
     const QString given = code;
     QCOMPARE(f.session.ledger->LookupAccountCode(code, qint16(mode), ToHost(exact)), expected);
     QCOMPARE(code, given);
+}
+
+// The chart as the account reference reads it: code order (not insertion order), names,
+// grades and leaves as stored.
+void tst_LedgerService::chartOfAccounts()
+{
+    QFETCH(Engine, engine);
+    VCAT_REQUIRE_ENGINE(engine);
+    LedgerFixture f(engine, DemoKind::Empty);
+    f.db->Execute(QStringLiteral("INSERT INTO GL_chart (ccode, cname, igrade, bleaf) VALUES (?, ?, ?, ?)"),
+                  {QStringLiteral("0999"), QStringLiteral("最后插入"), 1, 0});
+    const QList<ChartEntry> chart = f.session.ledger->ChartOfAccounts();
+    QCOMPARE(chart.size(), f.Count(QStringLiteral("SELECT COUNT(*) FROM GL_chart")));
+    QCOMPARE(chart.first().code, QStringLiteral("0999"));
+    QCOMPARE(chart.first().name, QStringLiteral("最后插入"));
+    QVERIFY(!chart.first().leaf);
+    QStringList codes;
+    for (const ChartEntry &entry : chart)
+        codes << entry.code;
+    QStringList sorted = codes;
+    std::sort(sorted.begin(), sorted.end());
+    QCOMPARE(codes, sorted);
+    const qsizetype bank = codes.indexOf(QStringLiteral("1002"));
+    QVERIFY(bank >= 0);
+    QCOMPARE(chart.at(bank).name, QStringLiteral("银行存款"));
+    QCOMPARE(chart.at(bank).grade, qint16(1));
+    QVERIFY(!chart.at(bank).leaf);
+    QCOMPARE(chart.at(bank + 1).code, QStringLiteral("100201"));
+    QCOMPARE(chart.at(bank + 1).grade, qint16(2));
+    QVERIFY(chart.at(bank + 1).leaf);
 }
 
 void tst_LedgerService::categoryUsage_data()

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "DataError.h"
 #include "LedgerService.h"
 
 #include <QHash>
@@ -33,6 +34,9 @@ public:
     QStringList usageAsked;
     std::shared_ptr<Database> database;
     std::shared_ptr<Workspace> workspace;
+    QList<ChartEntry> chart;
+    // When set, every account lookup fails with this error number.
+    int lookupFailure = 0;
 
     qint16 LanguageFactor() override
     {
@@ -45,6 +49,8 @@ public:
     QString LookupAccountCode(QString &code, qint16 mode, HostBool exact) override
     {
         lookups.append({code, mode, exact});
+        if (lookupFailure != 0)
+            throw DataError(lookupFailure, QStringLiteral("数据库连接已断开"));
         if (rewrites.contains(code))
             return rewrites.value(code);
         return accounts.contains(code) ? code : QString();
@@ -54,6 +60,7 @@ public:
         usageAsked.append(sign);
         return usage.value(sign);
     }
+    QList<ChartEntry> ChartOfAccounts() override { return chart; }
     std::shared_ptr<Database> LedgerDatabase() override { return database; }
     std::shared_ptr<Workspace> LedgerWorkspace() override { return workspace; }
 

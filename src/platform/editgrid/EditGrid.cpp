@@ -86,6 +86,7 @@ void EditGrid::SetRow(int row)
         return;
     m_row = row;
     if (row == 0) {
+        ++m_moves;
         m_moving = true;
         selectionModel()->clearCurrentIndex();
         m_moving = false;
@@ -116,6 +117,7 @@ void EditGrid::SetColSel(int col)
 
 void EditGrid::MoveCurrent(int row, int col)
 {
+    ++m_moves;
     m_moving = true;
     selectionModel()->setCurrentIndex(model()->index(row - 1, col),
                                       QItemSelectionModel::ClearAndSelect);
@@ -134,30 +136,38 @@ void EditGrid::SetColumnInput(int col, int maxLength, int kind, int option)
     m_input.insert(col, ColumnInput{maxLength, kind, option, true});
 }
 
-void EditGrid::keyPressEvent(QKeyEvent *event)
+void EditGrid::mousePressEvent(QMouseEvent *event)
 {
-    if (!event->text().isEmpty()) {
-        int keyCode = event->text().at(0).unicode();
-        emit KeyPress(&keyCode);
-        if (keyCode == 0) {
-            event->accept();
-            return;
-        }
-    }
-    if (event->key() == Qt::Key_Escape) {
-        // Esc abandons an untouched new entry row and never reaches the window.
-        const int newRow = NewRowIndex();
-        if (newRow != 0 && newRow == m_row && !RowEdited(newRow))
-            RemoveItem(newRow);
-        event->accept();
+    m_pressRefused = false;
+    m_inPress = true;
+    QTableWidget::mousePressEvent(event);
+    m_inPress = false;
+}
+
+// A press that was kept from leaving its row selects nothing while the button is held.
+void EditGrid::mouseMoveEvent(QMouseEvent *event)
+{
+    if (m_pressRefused)
+        return;
+    QTableWidget::mouseMoveEvent(event);
+}
+
+// A double click opens an editor only in the current row: on another row it is a press,
+// which has to pass the row's commit first.
+void EditGrid::mouseDoubleClickEvent(QMouseEvent *event)
+{
+    const QModelIndex at = indexAt(event->position().toPoint());
+    if (at.isValid() && at.row() + 1 != m_row) {
+        mousePressEvent(event);
         return;
     }
-    QTableWidget::keyPressEvent(event);
+    QTableWidget::mouseDoubleClickEvent(event);
 }
 
 void EditGrid::mouseReleaseEvent(QMouseEvent *event)
 {
     QTableWidget::mouseReleaseEvent(event);
+    m_pressRefused = false;
     const QPoint at = viewport()->mapTo(window(), event->position().toPoint());
     emit MouseUp(ButtonCode(event->button()), ShiftCode(event->modifiers()), at.x(), at.y());
 }
@@ -173,55 +183,6 @@ void EditGrid::currentChanged(const QModelIndex &current, const QModelIndex &pre
     m_colSel = m_col;
     if (rowChanged && !m_moving)
         emit RowChange();
-}
-
-bool EditGrid::AllowRowLeave(int fromRow, int toRow)
-{
-    if (fromRow == toRow || fromRow < 1 || fromRow >= Rows())
-        return true;
-    if (!RowEdited(fromRow) && !RowFlag(fromRow, NewRowRole))
-        return true;
-    int cancel = 0;
-    int focusCol = m_col;
-    emit BeforeRowLeave(&cancel, fromRow, &focusCol);
-    if (cancel == 1) {
-        MoveCurrent(fromRow, focusCol);
-        return false;
-    }
-    // The row was handed over; it is an ordinary row from now on.
-    MarkRow(fromRow, EditedRole, false);
-    MarkRow(fromRow, NewRowRole, false);
-    return true;
-}
-
-void EditGrid::CommitCellEdit(int row, int col, const QString &typed)
-{
-    QTableWidgetItem *item = CellItem(row, col);
-    const QString old = item->text();
-    item->setText(typed);
-    QString text = typed;
-    int result = -1;
-    emit AfterCellEdit(&text, &result, row, col);
-    if (row >= Rows())
-        return; // the handler removed the row
-    CellItem(row, col)->setText(result == 0 ? old : text);
-    if (CellItem(row, col)->text() != old)
-        MarkRow(row, EditedRole, true);
-}
-
-QString EditGrid::ReferenceButton(int row, int col, const QString &typed)
-{
-    QTableWidgetItem *item = CellItem(row, col);
-    const QString old = item->text();
-    item->setText(typed);
-    QString text = typed;
-    emit ReferenceClick(&text, row, col);
-    if (row >= Rows())
-        return text;
-    CellItem(row, col)->setText(text);
-    if (text != old)
-        MarkRow(row, EditedRole, true);
-    return text;
 }
 
 } // namespace vcat

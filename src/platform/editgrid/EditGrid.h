@@ -5,6 +5,7 @@
 #include <QColor>
 #include <QHash>
 #include <QList>
+#include <QPointer>
 #include <QTableWidget>
 
 namespace vcat {
@@ -15,6 +16,14 @@ inline constexpr int PlainText = 0;
 inline constexpr int Reference = 1;   // text with a button that raises ReferenceClick
 inline constexpr int PickList = 4;    // items come from FillList
 } // namespace GridInput
+
+// What a BeforeRowLeave handler answers in *cancel.
+namespace RowLeave {
+inline constexpr int Saved = 0;    // the row was handed over: an ordinary row from now on
+inline constexpr int Stay = 1;     // keep the user on the row, the cell of *focusCol current
+inline constexpr int Unsaved = 2;  // let the user go; the row keeps its edits and, if it is the
+                                   // new entry row, stays the new entry row
+} // namespace RowLeave
 
 struct ColumnInput {
     int maxLength = 0;   // characters; 0 = no limit
@@ -77,15 +86,27 @@ public:
     // Whether the row was changed by a cell edit since it was last left.
     bool RowEdited(int row) const;
 
+    // Once the running handler has returned, abandons the cell edit that is open (or the
+    // commit in progress) and nothing else: unlike the Esc key it never removes the new
+    // entry row.
+    void QueueEscape();
+    // Commits an open cell editor and, when the current row holds edits or is the new entry
+    // row, raises BeforeRowLeave for it as if the user left it. False: the row was refused
+    // (the user stays on it) or a handler moved elsewhere.
+    bool CommitCurrentRow();
+
 signals:
-    // A character key on the grid; set *keyCode to 0 to drop it.
+    // A key with a character (Enter and Esc included) pressed on the grid, not in an open
+    // editor; set *keyCode to 0 to drop it: it then starts no edit and moves nothing.
     void KeyPress(int *keyCode);
-    // The cell already holds the new text; *text is what it keeps. *result starts at -1;
-    // 0 puts the cell's previous text back.
+    // Raised once the editor has closed; the cell already holds the new text and keeps
+    // whatever *text says. *result starts at -1; 0 puts the cell's previous text back; 0 or 1
+    // keeps the cell current instead of moving on.
     void AfterCellEdit(QString *text, int *result, int row, int col);
-    // Raised before the user leaves an edited row or the new entry row. *cancel 1 keeps the
-    // user on the row with the cell of *focusCol current.
+    // Raised before the user leaves a row that holds edits or is the new entry row (never
+    // for an untouched row, nor for programmatic moves). *cancel: see RowLeave.
     void BeforeRowLeave(int *cancel, int row, int *focusCol);
+    // The new entry row went away unsaved: Esc on it untouched, RemoveItem, Rows 1.
     void NewRowCancel();
     void FillList(int row, int col, GridList *list);
     void ReferenceClick(QString *text, int row, int col);
@@ -97,8 +118,14 @@ signals:
 
 protected:
     void keyPressEvent(QKeyEvent *event) override;
+    void mousePressEvent(QMouseEvent *event) override;
+    void mouseMoveEvent(QMouseEvent *event) override;
+    void mouseDoubleClickEvent(QMouseEvent *event) override;
     void mouseReleaseEvent(QMouseEvent *event) override;
     void currentChanged(const QModelIndex &current, const QModelIndex &previous) override;
+    // A finished edit is judged (AfterCellEdit) only once its editor is gone, so that a
+    // handler may move the current cell without the view committing the editor again.
+    void closeEditor(QWidget *editor, QAbstractItemDelegate::EndEditHint hint) override;
 
 private:
     friend class EditGridDelegate;
@@ -108,10 +135,24 @@ private:
     void ApplyColumnAlignment(QTableWidgetItem *item, int col) const;
     void FillRow(int row, const QString &rowText);
     void MoveCurrent(int row, int col);
+    // Tab, Enter: the next editable cell, from the last column on to the next row; -1 back.
+    void MoveOn(int step);
+    bool IsEditableColumn(int col) const;
+    // Keys of the keyboard entry that the view does not know; true when handled.
+    bool HandleEntryKey(QKeyEvent *event);
+    void OpenPickList();
+    void ReferenceKey();
+    void ApplyQueuedEscape();
+    void NoteHandlerMove();
     void MarkRow(int row, int role, bool on);
     bool RowFlag(int row, int role) const;
-    // Called by the delegate when an editor commits; gives the text the cell keeps.
-    void CommitCellEdit(int row, int col, const QString &typed);
+    // Called by the delegate when an editor commits: the text waits for closeEditor.
+    void KeepTypedText(QWidget *editor, int row, int col, const QString &typed);
+    void EditorOpened(QWidget *editor, const QModelIndex &index);
+    // The open cell editor, null when none is open.
+    QWidget *OpenEditor() const;
+    // Raises AfterCellEdit; false when the handler refused, moved or abandoned the edit.
+    bool CommitCellEdit(int row, int col, const QString &typed);
     // Called by the delegate when the reference button is pressed; gives the new text.
     QString ReferenceButton(int row, int col, const QString &typed);
     // Called by the selection guard; false keeps the user on the row.
@@ -128,6 +169,19 @@ private:
     int m_colSel = 0;
     int m_highLight = 1;
     bool m_moving = false;       // a programmatic move: no events
+    int m_moves = 0;             // programmatic moves so far, to see a handler's own move
+    bool m_handlerMoved = false; // a handler moved while the user's gesture is still running
+    bool m_pressRefused = false; // the current mouse press may not select or move
+    bool m_escapeQueued = false;
+    bool m_inPress = false;
+    QPointer<QWidget> m_editor;  // the cell editor last opened
+    QPersistentModelIndex m_editorIndex;
+    struct PendingCommit {
+        QPointer<QWidget> editor;
+        int row = 0;
+        int col = 0;
+        QString text;
+    } m_pending;
     QColor m_accent;
     QHash<int, int> m_colAlignment;
     QHash<int, ColumnInput> m_input;

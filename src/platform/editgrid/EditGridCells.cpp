@@ -203,12 +203,4 @@ bool EditGrid::RowFlag(int row, int role) const
     return cell && cell->data(role).toBool();
 }
 
-void EditGrid::FinishOpenEdit()
-{
-    if (QWidget *editor = indexWidget(currentIndex())) {
-        commitData(editor);
-        closeEditor(editor, QAbstractItemDelegate::NoHint);
-    }
-}
-
 } // namespace vcat

@@ -1,5 +1,6 @@
 #include "EditGridDelegate.h"
 
+#include "CellText.h"
 #include "EditGrid.h"
 #include "ReferenceEditor.h"
 
@@ -26,11 +27,13 @@ QWidget *EditGridDelegate::createEditor(QWidget *parent, const QStyleOptionViewI
     } else {
         auto *edit = new QLineEdit(parent);
         edit->setFrame(false);
+        edit->setValidator(new CellTextValidator(edit));
         if (input.maxLength > 0)
             edit->setMaxLength(input.maxLength);
         editor = edit;
     }
     Paint(editor);
+    m_grid->EditorOpened(editor, index);
     return editor;
 }
 
@@ -87,7 +90,7 @@ void EditGridDelegate::setModelData(QWidget *editor, QAbstractItemModel *, const
         text = reference->Text();
     else if (auto *edit = qobject_cast<QLineEdit *>(editor))
         text = edit->text();
-    m_grid->CommitCellEdit(index.row() + 1, index.column(), text);
+    m_grid->KeepTypedText(editor, index.row() + 1, index.column(), text);
 }
 
 void EditGridDelegate::updateEditorGeometry(QWidget *editor, const QStyleOptionViewItem &option,

@@ -21,6 +21,9 @@ public:
 signals:
     void ButtonClicked();
 
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
 private:
     QLineEdit *m_edit;
     QToolButton *m_button;

@@ -14,8 +14,13 @@ public:
     explicit RowLeaveGuard(EditGrid *grid);
 
     void setCurrentIndex(const QModelIndex &index, QItemSelectionModel::SelectionFlags command) override;
+    using QItemSelectionModel::select;
+    void select(const QItemSelection &selection, QItemSelectionModel::SelectionFlags command) override;
 
 private:
+    bool Allowed(const QModelIndex &index);
+    void Refuse();
+
     EditGrid *m_grid;
 };
 

@@ -60,8 +60,21 @@ void frmVCAT::Form_Load()
 // closing runs it after this, once.
 void frmVCAT::Form_Unload(bool &cancel)
 {
-    if (grdDisMod->EditState() == 1) {
-        grdDisMod->SetFocus();
+    EditGrid &g = *grdDisMod;
+    if (g.EditState() == 1) {
+        g.SetFocus();
+        cancel = true;
+        return;
+    }
+    // Edits of the current row are saved before the window goes; an untouched new row is
+    // simply abandoned. A refusal keeps the window open on the row.
+    const int r = g.Row();
+    const bool untouchedNewRow = r != 0 && r == g.NewRowIndex() && !g.RowEdited(r);
+    if (!untouchedNewRow && !g.CommitCurrentRow()) {
+        cancel = true;
+        return;
+    }
+    if (!AskAndSaveOrder()) {
         cancel = true;
     }
 }

@@ -25,6 +25,8 @@ namespace vcat {
 class EditGrid;
 class GridList;
 class HelpWindow;
+class PrintGrid;
+class ReportPrinter;
 struct CommandItem;
 
 // The category editor window. Construction runs the load; a load that fails throws (the
@@ -55,16 +57,16 @@ public slots:
     void Toolbar1_ButtonClick(const QString &key);
 
     // Commands of the command table.
-    void PrintJob() {}
-    void PreviewJob() {}
-    void ExportData() {}
-    void SetupPage() {}
-    void AddCategory() {}
-    void DeleteCategory() {}
+    void PrintJob();
+    void PreviewJob();
+    void ExportData();
+    void SetupPage();
+    void AddCategory();
+    void DeleteCategory();
     void ShowCalculator();
     void ShowCalendar();
-    void cmdUp_Click() {}
-    void cmdDown_Click() {}
+    void cmdUp_Click();
+    void cmdDown_Click();
 
 signals:
     // Raised by the one dispatch before it runs a command, with the command's key.
@@ -76,21 +78,12 @@ protected:
     void Form_Unload(bool &cancel);
 
     // Grid events.
-    void grdDisMod_KeyPress(int &keyCode) { Q_UNUSED(keyCode) }
-    void grdDisMod_AfterCellEdit(QString &text, int &result, int row, int col)
-    {
-        Q_UNUSED(text) Q_UNUSED(result) Q_UNUSED(row) Q_UNUSED(col)
-    }
-    void grdDisMod_BeforeRowLeave(int &cancel, int row, int &focusCol)
-    {
-        Q_UNUSED(cancel) Q_UNUSED(row) Q_UNUSED(focusCol)
-    }
-    void grdDisMod_NewRowCancel() {}
+    void grdDisMod_KeyPress(int &keyCode);
+    void grdDisMod_AfterCellEdit(QString &text, int &result, int row, int col);
+    void grdDisMod_BeforeRowLeave(int &cancel, int row, int &focusCol);
+    void grdDisMod_NewRowCancel();
     void grdDisMod_FillList(int row, int col, GridList &list);
-    void grdDisMod_ReferenceClick(QString &text, int row, int col)
-    {
-        Q_UNUSED(text) Q_UNUSED(row) Q_UNUSED(col)
-    }
+    void grdDisMod_ReferenceClick(QString &text, int row, int col);
     void grdDisMod_MouseUp(int button, int shift, int x, int y);
     void grdDisMod_RowChange();
 
@@ -108,6 +101,12 @@ protected:
     void keyPressEvent(QKeyEvent *event) override;
     void showEvent(QShowEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
+
+    // The row add mode applies to: the open new entry row, else the last row.
+    int NewEntryRow() const;
+    bool MayMove(int from, int to) const;
+    void MoveCurrentRow(int step);
+    bool AskAndSaveOrder();
 
     bool bAdding = false;
     bool bOrderChanged = false;
@@ -150,7 +149,8 @@ private:
     QFrame *Shape2 = nullptr;
     QLabel *lblUseMsg = nullptr;
     QFrame *Frame1 = nullptr;
-    QTableWidget *grdPrint = nullptr;
+    PrintGrid *grdPrint = nullptr;
+    ReportPrinter *ReportPrinter1 = nullptr;
     QPushButton *cmdUp = nullptr;
     QPushButton *cmdDown = nullptr;
     QLabel *Label1 = nullptr;

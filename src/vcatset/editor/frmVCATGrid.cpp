@@ -82,7 +82,15 @@ void frmVCAT::ConnectGrid()
         RunGuarded([&] { grdDisMod_AfterCellEdit(*text, *result, row, col); });
     });
     connect(g, &EditGrid::BeforeRowLeave, this, [this](int *cancel, int row, int *focusCol) {
-        RunGuarded([&] { grdDisMod_BeforeRowLeave(*cancel, row, *focusCol); });
+        // A failure while judging or saving the row keeps the user on it, never lets it go
+        // unsaved.
+        bool done = false;
+        RunGuarded([&] {
+            grdDisMod_BeforeRowLeave(*cancel, row, *focusCol);
+            done = true;
+        });
+        if (!done)
+            *cancel = RowLeave::Stay;
     });
     connect(g, &EditGrid::NewRowCancel, this, [this] { RunGuarded([this] { grdDisMod_NewRowCancel(); }); });
     connect(g, &EditGrid::FillList, this, [this](int row, int col, GridList *list) {

@@ -1,0 +1,20 @@
+#pragma once
+
+#include <QString>
+#include <QValidator>
+
+namespace vcat {
+
+// Rows travel as TAB-joined texts: a TAB, CR, LF or any other control character inside a
+// cell would shift the columns at the next load.
+QString WithoutControlCharacters(const QString &text);
+
+// Drops control characters from whatever is typed or pasted into a cell editor.
+class CellTextValidator final : public QValidator {
+    Q_OBJECT
+public:
+    using QValidator::QValidator;
+    State validate(QString &input, int &pos) const override;
+};
+
+} // namespace vcat

@@ -1,0 +1,138 @@
+#include "EditGrid.h"
+
+#include <QComboBox>
+#include <QKeyEvent>
+
+namespace vcat {
+
+// Keyboard entry: typing starts an edit (the view's AnyKeyPressed), Enter and Tab move on,
+// Shift+Tab back, Esc abandons, Space or Alt+Down opens a pick list, Ctrl+Enter opens the
+// reference of a reference cell, F2 edits the cell in place.
+void EditGrid::keyPressEvent(QKeyEvent *event)
+{
+    // A key the open editor let through is the view's business, not an entry key.
+    if (state() == EditingState && !hasFocus()) {
+        QTableWidget::keyPressEvent(event);
+        return;
+    }
+    if (!event->text().isEmpty()) {
+        int keyCode = event->text().at(0).unicode();
+        emit KeyPress(&keyCode);
+        if (keyCode == 0) {
+            event->accept();
+            return;
+        }
+    }
+    if (HandleEntryKey(event)) {
+        event->accept();
+        return;
+    }
+    QTableWidget::keyPressEvent(event);
+}
+
+bool EditGrid::HandleEntryKey(QKeyEvent *event)
+{
+    const Qt::KeyboardModifiers mods = event->modifiers() & ~Qt::KeypadModifier;
+    const ColumnInput input = m_input.value(m_col);
+    switch (event->key()) {
+    case Qt::Key_Escape: {
+        // Esc abandons an untouched new entry row and never reaches the window.
+        const int newRow = NewRowIndex();
+        if (newRow != 0 && newRow == m_row && !RowEdited(newRow))
+            RemoveItem(newRow);
+        return true;
+    }
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        if (mods == Qt::ControlModifier) {
+            if (input.editable && input.kind == GridInput::Reference)
+                ReferenceKey();
+            return true;
+        }
+        MoveOn(1);
+        return true;
+    case Qt::Key_Tab:
+        MoveOn(1);
+        return true;
+    case Qt::Key_Backtab:
+        MoveOn(-1);
+        return true;
+    case Qt::Key_Space:
+    case Qt::Key_Down:
+        if (!input.editable || input.kind != GridInput::PickList)
+            return false;
+        if ((event->key() == Qt::Key_Space && mods == Qt::NoModifier)
+            || (event->key() == Qt::Key_Down && mods == Qt::AltModifier)) {
+            OpenPickList();
+            return true;
+        }
+        return false;
+    default:
+        return false;
+    }
+}
+
+bool EditGrid::IsEditableColumn(int col) const
+{
+    return !isColumnHidden(col) && m_input.value(col).editable;
+}
+
+void EditGrid::MoveOn(int step)
+{
+    if (m_row < 1)
+        return;
+    QList<int> cols;
+    for (int c = 0; c < Cols(); ++c) {
+        if (IsEditableColumn(c))
+            cols.append(c);
+    }
+    if (cols.isEmpty())
+        return;
+    int row = m_row;
+    int col = -1;
+    if (step > 0) {
+        for (int c : cols) {
+            if (c > m_col) {
+                col = c;
+                break;
+            }
+        }
+        if (col < 0) {
+            if (row + 1 >= Rows())
+                return;
+            ++row;
+            col = cols.first();
+        }
+    } else {
+        for (auto it = cols.crbegin(); it != cols.crend(); ++it) {
+            if (*it < m_col) {
+                col = *it;
+                break;
+            }
+        }
+        if (col < 0) {
+            if (row - 1 < 1)
+                return;
+            --row;
+            col = cols.last();
+        }
+    }
+    // A user's move: leaving the row passes BeforeRowLeave.
+    selectionModel()->setCurrentIndex(model()->index(row - 1, col), QItemSelectionModel::ClearAndSelect);
+}
+
+void EditGrid::OpenPickList()
+{
+    edit(currentIndex());
+    if (auto *combo = qobject_cast<QComboBox *>(OpenEditor()))
+        combo->showPopup();
+}
+
+void EditGrid::ReferenceKey()
+{
+    if (m_row < 1)
+        return;
+    ReferenceButton(m_row, m_col, TextMatrix(m_row, m_col));
+}
+
+} // namespace vcat

@@ -1,0 +1,104 @@
+#include "frmVCAT.h"
+
+#include "CategoryStore.h"
+#include "DataError.h"
+#include "EditGrid.h"
+#include "MessageService.h"
+#include "basVcat.h"
+
+#include <QPushButton>
+
+namespace vcat {
+
+namespace {
+
+struct StoredCategory {
+    bool found = false;
+    QString sign;
+    QString name;
+};
+
+// The category a row stands for is the one stored under its id, whatever the cells show
+// now: an unsaved edit of the sign must not aim the delete at another category.
+StoredCategory StoredUnder(const QString &idText)
+{
+    const QString id = idText.trimmed();
+    if (id.isEmpty())
+        return {};
+    auto rs = basVcat::gLedger()->LedgerDatabase()->OpenRecordset(
+        QStringLiteral("select cSign, ctext from dsign where i_id=?"), dbOpenSnapshot, {id.toLongLong()});
+    StoredCategory stored;
+    if (!rs->Eof()) {
+        stored.found = true;
+        stored.sign = rs->Fields(QStringLiteral("cSign")).Value.toString();
+        stored.name = rs->Fields(QStringLiteral("ctext")).Value.toString();
+    }
+    rs->Close();
+    return stored;
+}
+
+QString ConfirmationText(const QString &sign, const QString &name)
+{
+    const QString crlf = QStringLiteral("\r\n");
+    return QStringLiteral("    是否删除当前凭证类别？    ") + crlf + crlf + QStringLiteral("  类别：") + sign + crlf
+        + QStringLiteral("  名称：") + name;
+}
+
+const QString kDeletedElsewhere = QStringLiteral("此凭证类别已经被其他用户删除！");
+
+} // namespace
+
+void frmVCAT::DeleteCategory()
+{
+    EditGrid &g = *grdDisMod;
+    const QString title = QStringLiteral("提示信息");
+    if (g.Rows() == 1) {
+        MsgBox(QStringLiteral("没有可删除的记录！"), MsgStyle::Information, title);
+        return;
+    }
+    if (g.EditState() == 1 || g.Row() < 1)
+        return;
+    const int r = g.Row();
+    g.SetCol(0);
+    g.SetColSel(4);
+    g.SetHighLight(1);
+    if (r == g.NewRowIndex()) {
+        // The unsaved new row is only taken out of the grid; storage never saw it.
+        g.RemoveItem(r);
+    } else {
+        const StoredCategory stored = StoredUnder(g.TextMatrix(r, 0));
+        if (!stored.found) {
+            MsgBox(kDeletedElsewhere, MsgStyle::Information, title);
+            g.SetHighLight(0);
+            return;
+        }
+        const QString usage = Session().Usage(stored.sign);
+        if (!usage.isEmpty()) {
+            MsgBox(usage + QStringLiteral("不能删除！"), MsgStyle::Information, title);
+            g.SetHighLight(0);
+            return;
+        }
+        if (MsgBox(ConfirmationText(stored.sign, stored.name), MsgStyle::YesNoDefaultNo,
+                   QStringLiteral("删除确认"))
+            == MsgAnswer::Yes) {
+            const StoreOutcome deleted = Session().DeleteSign(stored.sign);
+            if (!deleted.done) {
+                ShowOutcome(deleted);
+                return;
+            }
+            if (g.Rows() == 2)
+                LoadGrid();
+            else
+                g.RemoveItem(r);
+        }
+    }
+    g.SetFocus();
+    g.SetCol(1);
+    g.SetHighLight(0);
+    if (g.Rows() == 1) {
+        cmdUp->setEnabled(false);
+        cmdDown->setEnabled(false);
+    }
+}
+
+} // namespace vcat

@@ -1,0 +1,164 @@
+#include "frmVCAT.h"
+
+#include "CategoryStore.h"
+#include "EditGrid.h"
+#include "EditGridRows.h"
+#include "MessageService.h"
+#include "Texts.h"
+#include "Validation.h"
+#include "basVcat.h"
+
+#include <QPushButton>
+
+namespace vcat {
+
+namespace {
+
+constexpr qint16 kNoLimitText = 43;
+
+// The new entry row: no id, sign or name, unrestricted, no accounts.
+QString NewRowText()
+{
+    return QStringLiteral("\t\t\t") + LoadText(kNoLimitText) + QLatin1Char('\t');
+}
+
+} // namespace
+
+int frmVCAT::NewEntryRow() const
+{
+    const int open = grdDisMod->NewRowIndex();
+    return open != 0 ? open : grdDisMod->Rows() - 1;
+}
+
+void frmVCAT::AddCategory()
+{
+    EditGrid &g = *grdDisMod;
+    if (g.EditState() == 1)
+        return;
+    // One new row at a time: a second add goes back to the open one.
+    const int open = g.NewRowIndex();
+    if (open != 0 && open == g.Row()) {
+        g.SetCol(1);
+        g.SetFocus();
+        return;
+    }
+    // The row being edited is committed first, so that add mode never carries it off.
+    if (!g.CommitCurrentRow())
+        return;
+    if (open != 0) {
+        g.SetRow(open);
+        g.SetCol(1);
+        g.SetFocus();
+        return;
+    }
+    bAdding = true;
+    g.AddNewRow(NewRowText(), {});
+    g.SetRowHeight(g.Rows() - 1, 255);
+    if (basVcat::rsDsign() && basVcat::rsDsign()->RecordCount() != 0)
+        SetCommandsEnabled(true);
+}
+
+void frmVCAT::grdDisMod_KeyPress(int &keyCode)
+{
+    RefreshInUseMarker(grdDisMod->Row());
+    // While adding, keys typed in any other row are dropped without a word.
+    if (bAdding && grdDisMod->Row() != NewEntryRow() && keyCode != 0) {
+        grdDisMod->QueueEscape();
+        keyCode = 0;
+    }
+}
+
+void frmVCAT::grdDisMod_AfterCellEdit(QString &text, int &result, int row, int col)
+{
+    EditGrid &g = *grdDisMod;
+    if (bAdding && row != NewEntryRow()) {
+        MsgBox(QStringLiteral("增加状态下，不能修改其他凭证类别！"), MsgStyle::Information, QStringLiteral("提示信息"));
+        g.QueueEscape();
+        g.SetRow(NewEntryRow());
+        g.SetCol(1);
+        g.SetFocus();
+        return;
+    }
+    if (col == 1 || col == 2) {
+        text = NormaliseSignOrName(text);
+        g.SetTextMatrix(row, col, text);
+    } else if (col == 4) {
+        text = NormaliseLimitCodes(text);
+    }
+    const EditGridRows rows(g);
+    if (col == 1) {
+        if (Picture1->isVisible()) {
+            MsgBox(QStringLiteral("凭证类别已使用，不能修改凭证类别字！"), MsgStyle::Information,
+                   QStringLiteral("提示信息"));
+            result = 0; // the grid puts the stored sign back
+            return;
+        }
+        if (CheckSign(g.TextMatrix(row, 1), row, rows) != HostTrue)
+            result = 1;
+    } else if (col == 2) {
+        if (CheckName(g.TextMatrix(row, 2), row, rows) != HostTrue)
+            result = 1;
+    } else if (col == 3) {
+        if (TypeClearsLimitCodes(g.TextMatrix(row, 3)))
+            g.SetTextMatrix(row, 4, QString());
+    }
+}
+
+void frmVCAT::grdDisMod_BeforeRowLeave(int &cancel, int row, int &focusCol)
+{
+    EditGrid &g = *grdDisMod;
+    const EditGridRows rows(g);
+    const auto stay = [&](int col) {
+        cancel = RowLeave::Stay;
+        focusCol = col;
+    };
+    if (CheckSign(g.TextMatrix(row, 1), row, rows) != HostTrue)
+        return stay(1);
+    if (CheckName(g.TextMatrix(row, 2), row, rows) != HostTrue)
+        return stay(2);
+    if (g.TextMatrix(row, 3) != LoadText(kNoLimitText) && g.TextMatrix(row, 4).isEmpty()) {
+        MsgBox(QStringLiteral("凭证类别有限制，必须输入限制科目！"), MsgStyle::Information, QStringLiteral("提示信息"));
+        return stay(4);
+    }
+    const QString accounts = g.TextMatrix(row, 4).trimmed();
+    if (CheckLimitCodes(accounts, row, rows) != HostTrue)
+        return stay(4);
+
+    // New is what the grid holds as its new entry row: a row stored before is never
+    // inserted a second time.
+    const bool isNew = row == g.NewRowIndex();
+    CategoryStore::SaveRowInput input;
+    input.row = row;
+    input.id = g.TextMatrix(row, 0);
+    input.sign = g.TextMatrix(row, 1);
+    input.name = g.TextMatrix(row, 2);
+    input.typeText = g.TextMatrix(row, 3);
+    input.limitCodes = accounts;
+    input.isNew = isNew;
+    input.inUse = Picture1->isVisible();
+    CategoryStore::SaveRowHooks hooks;
+    hooks.onNewId = [&g, row](const QString &id) { g.SetTextMatrix(row, 0, id); };
+    hooks.onAddingEnded = [this] {
+        bAdding = false;
+        cmdUp->setEnabled(true);
+        cmdDown->setEnabled(true);
+    };
+    const CategorySession::SaveOutcome saved = Session().SaveRow(input, hooks);
+    ShowOutcome(saved);
+    if (!saved.done) {
+        // Nothing of the row is stored: a new row stays new, without the id of a record
+        // that was rolled back, and the user may still move on.
+        if (isNew) {
+            g.SetTextMatrix(row, 0, QString());
+            bAdding = true;
+        }
+        cancel = RowLeave::Unsaved;
+        return;
+    }
+    if (!accounts.isEmpty())
+        g.SetTextMatrix(row, 4, saved.codes.join(QLatin1Char(',')));
+}
+
+void frmVCAT::grdDisMod_NewRowCancel() { bAdding = false; }
+
+} // namespace vcat
