@@ -11,5 +11,8 @@ int RunList(int argc, char *argv[]);
 int RunAudit(int argc, char *argv[]);
 // Without a command word: opens the setup (it needs a display).
 int RunOpen(int argc, char *argv[]);
+// The category listing as a PDF, .xlsx or CSV file; offscreen, no display needed.
+int RunPrint(int argc, char *argv[]);
+int RunExport(int argc, char *argv[]);
 
 } // namespace vcat::app

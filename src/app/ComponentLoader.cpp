@@ -2,6 +2,7 @@
 
 #include "VcatAudit.h"
 #include "VcatListing.h"
+#include "VcatOutput.h"
 #include "VcatSetPlugin.h"
 
 #include <QCoreApplication>
@@ -56,6 +57,11 @@ VcatListing *ComponentLoader::Listing(QString &error)
 VcatAudit *ComponentLoader::Audit(QString &error)
 {
     return qobject_cast<VcatAudit *>(Root(VcatAudit_iid, error));
+}
+
+VcatOutput *ComponentLoader::Output(QString &error)
+{
+    return qobject_cast<VcatOutput *>(Root(VcatOutput_iid, error));
 }
 
 } // namespace vcat::app

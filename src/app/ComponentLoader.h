@@ -8,6 +8,7 @@
 namespace vcat {
 class VcatAudit;
 class VcatListing;
+class VcatOutput;
 }
 
 namespace vcat::app {
@@ -24,6 +25,8 @@ public:
     VcatListing *Listing(QString &error);
     // The plugin's audit of stored vouchers, likewise.
     VcatAudit *Audit(QString &error);
+    // The plugin's listing as a file, likewise.
+    VcatOutput *Output(QString &error);
 
 private:
     QObject *Root(const char *iid, QString &error);

@@ -25,6 +25,8 @@ namespace vcat {
 class EditGrid;
 class GridList;
 class HelpWindow;
+class PrintGrid;
+class ReportPrinter;
 struct CommandItem;
 
 // The category editor window. Construction runs the load; a load that fails throws (the
@@ -55,10 +57,10 @@ public slots:
     void Toolbar1_ButtonClick(const QString &key);
 
     // Commands of the command table.
-    void PrintJob() {}
-    void PreviewJob() {}
-    void ExportData() {}
-    void SetupPage() {}
+    void PrintJob();
+    void PreviewJob();
+    void ExportData();
+    void SetupPage();
     void AddCategory();
     void DeleteCategory();
     void ShowCalculator();
@@ -147,7 +149,8 @@ private:
     QFrame *Shape2 = nullptr;
     QLabel *lblUseMsg = nullptr;
     QFrame *Frame1 = nullptr;
-    QTableWidget *grdPrint = nullptr;
+    PrintGrid *grdPrint = nullptr;
+    ReportPrinter *ReportPrinter1 = nullptr;
     QPushButton *cmdUp = nullptr;
     QPushButton *cmdDown = nullptr;
     QLabel *Label1 = nullptr;

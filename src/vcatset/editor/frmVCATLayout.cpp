@@ -2,6 +2,8 @@
 
 #include "CjkFont.h"
 #include "EditGrid.h"
+#include "PrintGrid.h"
+#include "ReportPrinter.h"
 #include "Twips.h"
 
 #include <QHeaderView>
@@ -76,11 +78,12 @@ void frmVCAT::BuildLayout()
     grdDisMod->SetCols(5);
     Place(grdDisMod, 60, 180, 6435, 3135);
 
-    grdPrint = new QTableWidget(Frame1);
+    grdPrint = new PrintGrid(Frame1);
     grdPrint->setObjectName(QStringLiteral("grdPrint"));
-    grdPrint->setEditTriggers(QAbstractItemView::NoEditTriggers);
     Place(grdPrint, 4740, 900, 1455, 1095);
     grdPrint->hide();
+    ReportPrinter1 = new ReportPrinter(this);
+    ReportPrinter1->setObjectName(QStringLiteral("ReportPrinter1"));
 
     cmdUp = OrderButton(Frame1, "cmdUp", 600);
     cmdDown = OrderButton(Frame1, "cmdDown", 1740);

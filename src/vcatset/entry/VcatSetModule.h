@@ -2,6 +2,7 @@
 
 #include "AuditService.h"
 #include "VcatSetListing.h"
+#include "VcatSetOutput.h"
 #include "VcatSetPlugin.h"
 
 #include <QObject>
@@ -9,10 +10,14 @@
 namespace vcat {
 
 // The root object of the VcatSet plugin: it creates clsVcatSet objects for the host.
-class VcatSetModule final : public QObject, public VcatSetFactory, public VcatSetListing, public AuditService {
+class VcatSetModule final : public QObject,
+                            public VcatSetFactory,
+                            public VcatSetListing,
+                            public AuditService,
+                            public VcatSetOutput {
     Q_OBJECT
     Q_PLUGIN_METADATA(IID VcatSetFactory_iid FILE "VcatSet.json")
-    Q_INTERFACES(vcat::VcatSetFactory vcat::VcatListing vcat::VcatAudit)
+    Q_INTERFACES(vcat::VcatSetFactory vcat::VcatListing vcat::VcatAudit vcat::VcatOutput)
 
 public:
     QObject *CreateVcatSet(QObject *parent = nullptr) override;

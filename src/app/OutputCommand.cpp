@@ -1,0 +1,115 @@
+#include "Commands.h"
+
+#include "ArgumentChecks.h"
+#include "CommandLine.h"
+#include "ComponentLoader.h"
+#include "ConsoleLines.h"
+#include "DataError.h"
+#include "ExitCodes.h"
+#include "LedgerSession.h"
+#include "VcatOutput.h"
+
+#include <QApplication>
+#include <QDate>
+
+#include <cstdio>
+#include <exception>
+
+namespace vcat::app {
+namespace {
+
+struct FileOption {
+    const char *name;
+    VcatOutput::Format format;
+    const char *description;
+};
+
+int WriteListing(int argc, char *argv[], const QString &synopsis, const QString &description,
+                 std::initializer_list<FileOption> files)
+{
+    CommandLine line(synopsis, description);
+    line.AddOption(QStringLiteral("ledger"), QStringLiteral("URL"), QStringLiteral("账套：SQLite 文件或 postgresql://user@host:port/db"));
+    line.AddOption(QStringLiteral("operator"), QStringLiteral("NAME"), QStringLiteral("操作员（默认 demo），其页面设置和报表库"));
+    for (const FileOption &file : files)
+        line.AddOption(QLatin1String(file.name), QStringLiteral("FILE"), QString::fromUtf8(file.description));
+    line.AddNote(QStringLiteral("不需要显示器。文件要么完整写成，要么不动（先写临时文件再改名）。"));
+    line.AddNote(QStringLiteral("退出码：0 完成（stdout 一行“已写入 FILE”），1 失败或没有凭证类别（stderr 一行），"
+                                "2 参数错误。"));
+    if (const auto code = line.Parse(ArgumentsOf(argc, argv)))
+        return *code;
+    if (!line.IsSet(QStringLiteral("ledger"))) {
+        ArgumentLine(QStringLiteral("缺少 --ledger URL"));
+        return ExitCode::BadArguments;
+    }
+    const QString url = line.Value(QStringLiteral("ledger"));
+    if (const QString problem = LedgerUrlProblem(url); !problem.isEmpty()) {
+        ArgumentLine(problem);
+        return ExitCode::BadArguments;
+    }
+    const FileOption *chosen = nullptr;
+    for (const FileOption &file : files) {
+        if (!line.IsSet(QLatin1String(file.name)))
+            continue;
+        if (chosen) {
+            ArgumentLine(QStringLiteral("--%1 与 --%2 只能选一个").arg(QLatin1String(chosen->name), QLatin1String(file.name)));
+            return ExitCode::BadArguments;
+        }
+        chosen = &file;
+    }
+    if (!chosen || line.Value(QLatin1String(chosen->name)).isEmpty()) {
+        ArgumentLine(QStringLiteral("缺少输出文件 --%1 FILE").arg(QLatin1String(files.begin()->name)));
+        return ExitCode::BadArguments;
+    }
+    const QString path = line.Value(QLatin1String(chosen->name));
+    const QString operatorName =
+        line.IsSet(QStringLiteral("operator")) ? line.Value(QStringLiteral("operator")) : QStringLiteral("demo");
+
+    // Nothing is shown: the report is drawn offscreen, with or without a display.
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    QString error;
+    VcatOutput *output = ComponentLoader().Output(error);
+    if (!output) {
+        FailureLine(DataErrorNumber::Other, error);
+        return ExitCode::Failed;
+    }
+    QStringList messages;
+    try {
+        const ledger::LedgerSession session = ledger::OpenSession(url, operatorName, QDate::currentDate());
+        if (!output->WriteListing(session.ledger, chosen->format, path, messages)) {
+            NoticeLine(messages.isEmpty() ? QStringLiteral("没有写入 %1").arg(path) : messages.constLast());
+            return ExitCode::Failed;
+        }
+    } catch (const DataError &e) {
+        FailureLine(e.Number(), e.Description());
+        return ExitCode::Failed;
+    } catch (const std::exception &e) {
+        FailureLine(DataErrorNumber::Other, QString::fromUtf8(e.what()));
+        return ExitCode::Failed;
+    }
+    for (const QString &message : messages)
+        NoticeLine(message);
+    std::printf("%s\n", QStringLiteral("已写入 %1").arg(path).toUtf8().constData());
+    return std::fflush(stdout) == 0 ? ExitCode::Done : ExitCode::Failed;
+}
+
+} // namespace
+
+int RunPrint(int argc, char *argv[])
+{
+    return WriteListing(argc, argv, QStringLiteral("print --ledger URL [--operator NAME] --pdf FILE"),
+                        QStringLiteral("按编辑器的打印把凭证类别写成 PDF 文件：报表模板、表头字段、"
+                                       "操作员在 GLVcat 下保存的页面设置。"),
+                        {{"pdf", VcatOutput::Format::Pdf, "PDF 文件"}});
+}
+
+int RunExport(int argc, char *argv[])
+{
+    return WriteListing(argc, argv, QStringLiteral("export --ledger URL [--operator NAME] --xlsx FILE | --csv FILE"),
+                        QStringLiteral("按编辑器的数据输出把凭证类别写成 Excel 或 CSV（UTF-8）文件。"),
+                        {{"xlsx", VcatOutput::Format::Xlsx, "Excel 工作簿 (.xlsx)"},
+                         {"csv", VcatOutput::Format::Csv, "CSV 文件，UTF-8 带 BOM"}});
+}
+
+} // namespace vcat::app
