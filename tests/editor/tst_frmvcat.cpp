@@ -6,6 +6,8 @@
 #include "RecordingDatabase.h"
 #include "Twips.h"
 
+#include <QApplication>
+#include <QDialog>
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
@@ -91,7 +93,25 @@ private:
     EditGrid *Grid() const { return Find<EditGrid>("grdDisMod"); }
     QToolBar *Toolbar() const { return Find<QToolBar>("Toolbar1"); }
 
+    // Commands open their real modal windows (calculator, calendar, print dialog); close any
+    // that a dispatch leaves open so the test sees the dispatch and goes on.
+    QTimer m_modalCloser;
+
 private slots:
+    void initTestCase()
+    {
+        connect(&m_modalCloser, &QTimer::timeout, this, [this] {
+            QWidget *modal = QApplication::activeModalWidget();
+            if (!modal || modal == m_form.get())
+                return;
+            if (auto *dialog = qobject_cast<QDialog *>(modal))
+                dialog->reject();
+            else
+                modal->close();
+        });
+        m_modalCloser.start(50);
+    }
+
     void init() { m_fixture = std::make_unique<EditorFixture>(); }
 
     void cleanup()
@@ -546,7 +566,7 @@ private slots:
     {
         QTest::addColumn<QString>("failing");  // the source whose opening fails
         QTest::newRow("load failure: opening the category sets") << "dsigns";
-        QTest::newRow("load failure: filling the grid") << "select * from dsigns where csign=?";
+        QTest::newRow("load failure: filling the grid") << "select csign, ccode from dsigns";
     }
 
     // The window never opens on a failed load: the caller gets the DataError, the module state

@@ -18,8 +18,9 @@ namespace vcat {
 void frmVCAT::Toolbar1_ButtonClick(const QString &key)
 {
     // Only the keys of the toolbar's own buttons, compared exactly.
+    // A slot a host may call directly: its failures end here too, shown with their number.
     if (m_buttons.contains(key))
-        Dispatch(key);
+        RunGuarded([&] { Dispatch(key); });
 }
 
 // The one enabling pass: every item of the command table that needs rows, and the order buttons.

@@ -42,6 +42,9 @@ void ReportTable::Create()
     QString prefix = kTablePrefix;
     const QString name = CheckedTableName(ledger->TempTableName(prefix));
     m_db = ledger->ReportDatabase();
+    // A host without a report database gets a message, not a crash.
+    if (!m_db)
+        throw DataError(DataErrorNumber::ConnectionLost, DataErrorText(DataErrorNumber::ConnectionLost));
     m_db->Execute(QStringLiteral("Create table %1 (a1 text,a2 text,a3 text,a4 text)").arg(name));
     m_name = name;
     m_db->Execute(QStringLiteral("Insert into %1 values(?,?,?,?)").arg(name),
