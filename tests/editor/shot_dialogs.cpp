@@ -168,8 +168,14 @@ int main(int argc, char **argv)
                 else
                     question->close();
             });
-            grid->SetRow(RowOf(grid, kUnusedSign));
+            // Down to the unused row as a user would, so the grid's row change refreshes the marker.
+            const int target = RowOf(grid, kUnusedSign);
             grid->SetCol(1);
+            for (int before = -1; grid->Row() != target && grid->Row() != before;) {
+                before = grid->Row();
+                QKeyEvent down(QEvent::KeyPress, grid->Row() < target ? Qt::Key_Down : Qt::Key_Up, Qt::NoModifier);
+                QApplication::sendEvent(grid, &down);
+            }
             form.Toolbar1_ButtonClick(QStringLiteral("Del"));
             form.done(QDialog::Accepted);
         });
