@@ -53,15 +53,10 @@ int RunAudit(int argc, char *argv[])
     line.AddNote(QStringLiteral("退出码：0 未发现问题，4 发现问题，1 失败（stderr 一行，带错误号），2 参数错误。"));
     if (const auto code = line.Parse(ArgumentsOf(argc, argv)))
         return *code;
-    const QString url = line.Value(QStringLiteral("ledger"));
-    if (!line.IsSet(QStringLiteral("ledger"))) {
-        ArgumentLine(QStringLiteral("缺少 --ledger URL"));
+    const std::optional<QString> ledgerUrl = line.LedgerUrl();
+    if (!ledgerUrl)
         return ExitCode::BadArguments;
-    }
-    if (const QString problem = LedgerUrlProblem(url); !problem.isEmpty()) {
-        ArgumentLine(problem);
-        return ExitCode::BadArguments;
-    }
+    const QString url = *ledgerUrl;
     AuditFilter filter;
     filter.sign = line.Value(QStringLiteral("sign"));
     if (line.IsSet(QStringLiteral("period"))) {
@@ -78,8 +73,7 @@ int RunAudit(int argc, char *argv[])
         ArgumentLine(QStringLiteral("--csv 只写违反限制的凭证，不能与 --gaps 同用"));
         return ExitCode::BadArguments;
     }
-    const QString operatorName =
-        line.IsSet(QStringLiteral("operator")) ? line.Value(QStringLiteral("operator")) : QStringLiteral("demo");
+    const QString operatorName = line.OperatorName();
 
     QCoreApplication app(argc, argv);
     QString error;

@@ -1,5 +1,6 @@
 #include "CommandLine.h"
 
+#include "ArgumentChecks.h"
 #include "ConsoleLines.h"
 #include "DisplayText.h"
 #include "ExitCodes.h"
@@ -99,6 +100,25 @@ std::optional<int> CommandLine::Parse(const QStringList &args)
         return ExitCode::Done;
     }
     return std::nullopt;
+}
+
+std::optional<QString> CommandLine::LedgerUrl() const
+{
+    if (!IsSet(QStringLiteral("ledger"))) {
+        ArgumentLine(QStringLiteral("缺少 --ledger URL"));
+        return std::nullopt;
+    }
+    const QString url = Value(QStringLiteral("ledger"));
+    if (const QString problem = LedgerUrlProblem(url); !problem.isEmpty()) {
+        ArgumentLine(problem);
+        return std::nullopt;
+    }
+    return url;
+}
+
+QString CommandLine::OperatorName() const
+{
+    return IsSet(QStringLiteral("operator")) ? Value(QStringLiteral("operator")) : QStringLiteral("demo");
 }
 
 QStringList ArgumentsOf(int argc, char *argv[])

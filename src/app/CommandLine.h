@@ -28,6 +28,11 @@ public:
     bool IsSet(const QString &name) const { return m_parser.isSet(name); }
     QString Value(const QString &name) const { return m_parser.value(name); }
     QString HelpText() const;
+    // The --ledger URL the command needs; nullopt after one line said it is missing or names no
+    // ledger.
+    std::optional<QString> LedgerUrl() const;
+    // The --operator given, or the demo ledger's operator.
+    QString OperatorName() const;
 
 private:
     QString Problem(const QStringList &args) const;

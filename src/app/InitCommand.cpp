@@ -26,15 +26,10 @@ int RunInit(int argc, char *argv[])
     if (const auto code = line.Parse(ArgumentsOf(argc, argv)))
         return *code;
     SetVerbose(line.IsSet(QStringLiteral("verbose")));
-    if (!line.IsSet(QStringLiteral("ledger"))) {
-        ArgumentLine(QStringLiteral("缺少 --ledger URL"));
+    const std::optional<QString> ledgerUrl = line.LedgerUrl();
+    if (!ledgerUrl)
         return ExitCode::BadArguments;
-    }
-    const QString url = line.Value(QStringLiteral("ledger"));
-    if (const QString problem = LedgerUrlProblem(url); !problem.isEmpty()) {
-        ArgumentLine(problem);
-        return ExitCode::BadArguments;
-    }
+    const QString url = *ledgerUrl;
     const QString demo = line.IsSet(QStringLiteral("demo")) ? line.Value(QStringLiteral("demo")) : QStringLiteral("empty");
     if (demo != QLatin1String("empty") && demo != QLatin1String("populated")) {
         ArgumentLine(QStringLiteral("--demo 只能是 empty 或 populated"));

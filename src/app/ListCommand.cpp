@@ -8,7 +8,6 @@
 #include "DisplayText.h"
 #include "ExitCodes.h"
 #include "LedgerSession.h"
-#include "ServerPassword.h"
 #include "VcatListing.h"
 
 #include <QCoreApplication>
@@ -32,17 +31,11 @@ int RunList(int argc, char *argv[])
     if (const auto code = line.Parse(ArgumentsOf(argc, argv)))
         return *code;
     SetVerbose(line.IsSet(QStringLiteral("verbose")));
-    const QString url = line.Value(QStringLiteral("ledger"));
-    if (!line.IsSet(QStringLiteral("ledger"))) {
-        ArgumentLine(QStringLiteral("缺少 --ledger URL"));
+    const std::optional<QString> ledgerUrl = line.LedgerUrl();
+    if (!ledgerUrl)
         return ExitCode::BadArguments;
-    }
-    if (const QString problem = LedgerUrlProblem(url); !problem.isEmpty()) {
-        ArgumentLine(problem);
-        return ExitCode::BadArguments;
-    }
-    const QString operatorName =
-        line.IsSet(QStringLiteral("operator")) ? line.Value(QStringLiteral("operator")) : QStringLiteral("demo");
+    const QString url = *ledgerUrl;
+    const QString operatorName = line.OperatorName();
 
     QCoreApplication app(argc, argv);
     QString error;
@@ -53,7 +46,6 @@ int RunList(int argc, char *argv[])
     }
     QByteArray text;
     try {
-        data::NameServer(url); // the operator's own address: its server may have the password
         const ledger::LedgerSession session = ledger::OpenSession(url, operatorName, QDate::currentDate());
         for (const QStringList &row : listing->ListCategories(session.ledger)) {
             QStringList fields;

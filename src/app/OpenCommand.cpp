@@ -15,7 +15,6 @@
 #include "MessageService.h"
 #include "OpenOptions.h"
 #include "QtOptions.h"
-#include "ServerPassword.h"
 #include "ServiceRegistration.h"
 #include "VcatSetInterface.h"
 
@@ -69,8 +68,6 @@ int Open(HostApplication &app, const OpenOptions &options)
     try {
         if (url.isEmpty())
             url = DemoLedgerUrl();
-        else
-            data::NameServer(url); // the operator's own address: its server may have the password
         session = ledger::OpenSession(url, options.operatorName, options.operateDate);
     } catch (const DataError &e) {
         FailureLine(e);

@@ -37,15 +37,10 @@ int WriteListing(int argc, char *argv[], const QString &synopsis, const QString 
                                 "2 参数错误。"));
     if (const auto code = line.Parse(ArgumentsOf(argc, argv)))
         return *code;
-    if (!line.IsSet(QStringLiteral("ledger"))) {
-        ArgumentLine(QStringLiteral("缺少 --ledger URL"));
+    const std::optional<QString> ledgerUrl = line.LedgerUrl();
+    if (!ledgerUrl)
         return ExitCode::BadArguments;
-    }
-    const QString url = line.Value(QStringLiteral("ledger"));
-    if (const QString problem = LedgerUrlProblem(url); !problem.isEmpty()) {
-        ArgumentLine(problem);
-        return ExitCode::BadArguments;
-    }
+    const QString url = *ledgerUrl;
     const FileOption *chosen = nullptr;
     for (const FileOption &file : files) {
         if (!line.IsSet(QLatin1String(file.name)))
@@ -61,8 +56,7 @@ int WriteListing(int argc, char *argv[], const QString &synopsis, const QString 
         return ExitCode::BadArguments;
     }
     const QString path = line.Value(QLatin1String(chosen->name));
-    const QString operatorName =
-        line.IsSet(QStringLiteral("operator")) ? line.Value(QStringLiteral("operator")) : QStringLiteral("demo");
+    const QString operatorName = line.OperatorName();
 
     // Nothing is shown: the report is drawn offscreen, with or without a display.
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
