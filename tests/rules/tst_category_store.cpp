@@ -469,12 +469,17 @@ void TestCategoryStore::saveOrder()
             statements.append(call.statement + " " + values.join(' '));
         }
     }
-    // The stored shape with one further condition: rows already right are not rewritten.
-    const QString skip = QStringLiteral(" and (isignseq<? or isignseq>? or isignseq is null) ");
-    const QString dsign = QStringLiteral("update dsign set isignseq=? where csign=?") + skip;
-    const QString vouchers = QStringLiteral("update GL_accvouch set isignseq=? where csign=?") + skip;
-    QCOMPARE(statements, (QStringList{dsign + "1 付 1 1", vouchers + "1 付 1 1", dsign + "2 记 2 2",
-                                      vouchers + "2 记 2 2", dsign + "3 收 3 3", vouchers + "3 收 3 3"}));
+    // The stored shape with one further condition: rows already right are not rewritten. The
+    // voucher lines take one statement per index range: below, above and without the position.
+    const QString dsign = QStringLiteral("update dsign set isignseq=? where csign=? and (isignseq<? or isignseq>? or isignseq is null) ");
+    const QString vouchers = QStringLiteral("update GL_accvouch set isignseq=? where csign=? and ");
+    QStringList expected;
+    for (const QString &row : {QStringLiteral("1 付"), QStringLiteral("2 记"), QStringLiteral("3 收")}) {
+        const QString n = row.left(1);
+        expected << dsign + row + ' ' + n + ' ' + n << vouchers + "isignseq<? " + row + ' ' + n
+                 << vouchers + "isignseq>? " + row + ' ' + n << vouchers + "isignseq is null " + row;
+    }
+    QCOMPARE(statements, expected);
     QCOMPARE(f.Categories(), (QStringList{"记|2|记账凭证|0", "收|3|收款凭证|0", "付|1|付款凭证|0"}));
     QCOMPARE(f.Column("select csign || isignseq from GL_accvouch order by i_id"),
              (QStringList{"记2", "收3", "付1", "付1"}));
@@ -491,7 +496,7 @@ void TestCategoryStore::saveOrder_failureRollsBackEverything()
     f.AddVoucher("收", 2);
     const QStringList before = f.Snapshot();
     auto injector = std::make_shared<Injector>();
-    injector->failAt = 5; // BeginTrans, then the second category's dsign statement
+    injector->failAt = 6; // BeginTrans, the first category's four statements, then the second's dsign statement
     InstallInjector(f, injector);
 
     QVERIFY_THROWS_EXCEPTION(DataError, CategoryStore::SaveOrder({"收", "记"}));

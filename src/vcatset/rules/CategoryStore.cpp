@@ -281,15 +281,21 @@ void SaveOrder(const QStringList &signs)
     auto workspace = basVcat::gLedger()->LedgerWorkspace();
     TransactionScope transaction(*workspace);
     // Rows that already hold their position are left alone: after swapping two categories
-    // only their vouchers are written. The condition is written as two ranges so that an index
-    // on (csign, isignseq) finds the rows to change without visiting the ones that are right.
-    const QString unlessRight = QStringLiteral(" and (isignseq<? or isignseq>? or isignseq is null)");
-    const QString renumberCategory = QStringLiteral("update dsign set isignseq=? where csign=?") + unlessRight;
-    const QString renumberVouchers = QStringLiteral("update GL_accvouch set isignseq=? where csign=?") + unlessRight;
+    // only their vouchers are written. The lines of a category are found through the index on
+    // (csign, isignseq), one range a statement: below, above and without the position. Written
+    // as one condition, SQLite would walk every index entry of the sign.
+    const QString renumberCategory = QStringLiteral("update dsign set isignseq=? where csign=?")
+                                     + QStringLiteral(" and (isignseq<? or isignseq>? or isignseq is null)");
+    const QString renumberVouchers = QStringLiteral("update GL_accvouch set isignseq=? where csign=?");
+    const QString below = renumberVouchers + QStringLiteral(" and isignseq<?");
+    const QString above = renumberVouchers + QStringLiteral(" and isignseq>?");
+    const QString unset = renumberVouchers + QStringLiteral(" and isignseq is null");
     for (qint32 i = 1; i <= signs.size(); ++i) {
         const QString &sign = signs.at(i - 1);
         LedgerDb().Execute(renumberCategory, {i, sign, i, i});
-        LedgerDb().Execute(renumberVouchers, {i, sign, i, i});
+        LedgerDb().Execute(below, {i, sign, i});
+        LedgerDb().Execute(above, {i, sign, i});
+        LedgerDb().Execute(unset, {i, sign});
     }
     transaction.Commit();
 }
