@@ -19,6 +19,14 @@ public:
     // source: a table name or a select statement; type: dbOpenDynaset or dbOpenSnapshot.
     virtual std::unique_ptr<Recordset> OpenRecordset(const QString &source, int type,
                                                      const QVariantList &params = {}) = 0;
+    // The same set for a caller that may never use it (a window's sets, used only when the
+    // user saves): nothing need be read or checked before its first use, where a failure then
+    // shows. A database without that opens the set at once.
+    virtual std::unique_ptr<Recordset> OpenRecordsetOnUse(const QString &source, int type,
+                                                          const QVariantList &params = {})
+    {
+        return OpenRecordset(source, type, params);
+    }
 };
 
 // Transactions over the ledger database: they cover every Execute and recordset Update made

@@ -6,6 +6,8 @@
 
 #include <QTest>
 
+#include <functional>
+
 using vcat::DataError;
 using vcat::Recordset;
 using vcat::data::Engine;
@@ -18,6 +20,24 @@ const QString kCodesOf = QStringLiteral("select * from dsigns where csign=?");
 void AddCode(vcat::data::SqlDatabase &db, const QString &sign, const QString &code)
 {
     db.Execute(QStringLiteral("insert into dsigns (csign, ccode) values (?, ?)"), {sign, code});
+}
+
+int ErrorOf(const std::function<void()> &op)
+{
+    try {
+        op();
+    } catch (const DataError &e) {
+        return e.Number();
+    }
+    return 0;
+}
+
+void AddThrough(Recordset &rs, const QString &sign, const QString &code)
+{
+    rs.AddNew();
+    rs.Collect(QStringLiteral("cSign"), sign);
+    rs.Collect(QStringLiteral("cCode"), code);
+    rs.Update();
 }
 
 QStringList Codes(Recordset &rs)
@@ -33,7 +53,8 @@ QStringList Codes(Recordset &rs)
 } // namespace
 
 // What the data layer reads and keeps: a whole table opened for adding rows is read only when
-// asked, and statements with values stay prepared across calls.
+// asked, a set opened on use not even that before its first use, and statements with values
+// stay prepared across calls.
 class tst_Reads : public QObject {
     Q_OBJECT
 
@@ -43,6 +64,8 @@ private slots:
     void tableSetReadWhenAsked();
     void tableSetReadInRolledBackTransaction_data() { engines_data(); }
     void tableSetReadInRolledBackTransaction();
+    void setOpenedOnUse_data();
+    void setOpenedOnUse();
     void keptStatementFollowsChangedTable_data() { engines_data(); }
     void keptStatementFollowsChangedTable();
     void postgresKeepsOnePreparedStatement();
@@ -108,6 +131,49 @@ void tst_Reads::tableSetReadInRolledBackTransaction()
 
     // Rows read inside the transaction that was undone are not kept.
     QCOMPARE(Codes(*rs), QStringList{"1001"});
+}
+
+void tst_Reads::setOpenedOnUse_data()
+{
+    QTest::addColumn<Engine>("engine");
+    QTest::addColumn<QString>("source"); // over dsigns; "nosuch" stands for it where it is missing
+    for (Engine e : vcat::test::TestEngines()) {
+        const QByteArray name = vcat::test::EngineName(e).toUtf8();
+        QTest::addRow("on use: a table/%s", name.constData()) << e << QStringLiteral("dsigns");
+        QTest::addRow("on use: a select/%s", name.constData()) << e << QStringLiteral("select * from dsigns order by i_id");
+    }
+}
+
+// A set opened on use reads and checks nothing before it is first used: a missing table is
+// reported there, the rows are those stored by then, and rows read inside a transaction that
+// is undone are read again.
+void tst_Reads::setOpenedOnUse()
+{
+    QFETCH(Engine, engine);
+    QFETCH(QString, source);
+    VCAT_REQUIRE_ENGINE(engine);
+    CategoryTables t(vcat::test::NewTestDatabase(engine));
+    AddCode(*t.db, QStringLiteral("记"), QStringLiteral("1001"));
+
+    const QString missing = QString(source).replace(QStringLiteral("dsigns"), QStringLiteral("nosuch"));
+    auto gone = t.db->OpenRecordsetOnUse(missing, vcat::dbOpenDynaset);
+    QCOMPARE(ErrorOf([&] { gone->AddNew(); }), int(vcat::DataErrorNumber::NotFound));
+    QCOMPARE(ErrorOf([&] { gone->RecordCount(); }), int(vcat::DataErrorNumber::NotFound));
+
+    auto rs = t.db->OpenRecordsetOnUse(source, vcat::dbOpenDynaset);
+    t.db->Execute(QStringLiteral("delete from dsigns where ccode=?"), {QStringLiteral("1001")});
+    AddCode(*t.db, QStringLiteral("收"), QStringLiteral("1002"));
+    AddThrough(*rs, QStringLiteral("付"), QStringLiteral("1003"));
+    QCOMPARE(Codes(*rs), (QStringList{"1002", "1003"}));
+    rs->SetBookmark(rs->LastModified());
+    QCOMPARE(rs->Fields(QStringLiteral("cSign")).Value.toString(), QStringLiteral("付"));
+
+    auto inside = t.db->OpenRecordsetOnUse(source, vcat::dbOpenDynaset);
+    t.db->BeginTrans();
+    AddThrough(*inside, QStringLiteral("转"), QStringLiteral("1004"));
+    QCOMPARE(Codes(*inside), (QStringList{"1002", "1003", "1004"}));
+    t.db->Rollback();
+    QCOMPARE(Codes(*inside), (QStringList{"1002", "1003"}));
 }
 
 void tst_Reads::keptStatementFollowsChangedTable()

@@ -566,7 +566,9 @@ private slots:
     {
         QTest::addColumn<QString>("failing");  // the source whose opening fails
         QTest::newRow("load failure: opening the category sets") << "dsigns";
-        QTest::newRow("load failure: filling the grid") << "select csign, ccode from dsigns";
+        QTest::newRow("load failure: filling the grid")
+            << "select d.i_id, d.csign, d.ctext, d.itype, s.ccode from dsign d left join dsigns s "
+               "on s.csign = d.csign and d.itype <> 0 order by d.isignseq, d.i_id, s.i_id";
     }
 
     // The window never opens on a failed load: the caller gets the DataError, the module state
@@ -577,7 +579,7 @@ private slots:
         m_fixture->Store(ThreeCategories); // 收 restricted: its codes are read while filling
         auto recorder = std::make_shared<RecordingDatabase>(m_fixture->db, m_fixture->db);
         recorder->hook = [failing](const RecordedCall &call) {
-            if (call.operation == QLatin1String("OpenRecordset") && call.statement == failing)
+            if (call.operation.startsWith(QLatin1String("OpenRecordset")) && call.statement == failing)
                 throw DataError(DataErrorNumber::ConnectionLost, QStringLiteral("连接已断开"));
         };
         m_fixture->ledger->database = recorder;

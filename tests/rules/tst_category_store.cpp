@@ -17,6 +17,9 @@ namespace {
 
 const QString kAllInOrder = QStringLiteral("select * from dsign order by isignseq");
 const QString kDeleteCodes = QStringLiteral("delete from dsigns where csign=?");
+const QString kRowsInOrder = QStringLiteral(
+    "select d.i_id, d.csign, d.ctext, d.itype, s.ccode from dsign d left join dsigns s "
+    "on s.csign = d.csign and d.itype <> 0 order by d.isignseq, d.i_id, s.i_id");
 
 QVariant Null() { return QVariant(); } // what the data layer reads and writes as Null
 
@@ -122,17 +125,18 @@ void TestCategoryStore::readCategoryRows()
     };
     QCOMPARE(texts, expected);
 
-    QList<QPair<QString, int>> opened;
+    QStringList opened;
     QVariantList asked;
     for (const RecordedCall &call : f.recorder->Calls()) {
-        if (call.operation == QLatin1String("OpenRecordset")) {
-            opened.append({call.statement, call.type});
+        if (call.operation.startsWith(QLatin1String("OpenRecordset"))) {
+            opened.append(QStringLiteral("%1 %2 %3").arg(call.operation, call.statement).arg(call.type));
             asked += call.params;
         }
     }
-    // The codes of all categories in one read, whatever the number of restricted categories.
-    QCOMPARE(opened, (QList<QPair<QString, int>>{{kAllInOrder, dbOpenDynaset}, {"dsigns", dbOpenDynaset},
-                                                 {"select csign, ccode from dsigns", dbOpenSnapshot}}));
+    // The sets for the saves are read when a save uses them; the grid's rows, codes and all,
+    // come in one read, whatever the number of restricted categories.
+    QCOMPARE(opened, (QStringList{"OpenRecordsetOnUse " + kAllInOrder + " 2", "OpenRecordsetOnUse dsigns 2",
+                                  "OpenRecordset " + kRowsInOrder + " 4"}));
     QCOMPARE(asked, QVariantList{});
     for (const CategoryRow &row : rows) {
         if (!row.codes.isEmpty())

@@ -13,7 +13,7 @@
 
 namespace vcat::test {
 
-// One call that reached the database: Execute, OpenRecordset, BeginTrans, CommitTrans,
+// One call that reached the database: Execute, OpenRecordset(OnUse), BeginTrans, CommitTrans,
 // Rollback, or on a recordset opened through it FindFirst, AddNew, Edit, Collect, Update, Close.
 struct RecordedCall {
     QString operation;
@@ -109,6 +109,12 @@ public:
     {
         Note({QStringLiteral("OpenRecordset"), source, params, type});
         return std::make_unique<RecordingRecordset>(m_inner->OpenRecordset(source, type, params), m_log, hook);
+    }
+    std::unique_ptr<Recordset> OpenRecordsetOnUse(const QString &source, int type,
+                                                  const QVariantList &params = {}) override
+    {
+        Note({QStringLiteral("OpenRecordsetOnUse"), source, params, type});
+        return std::make_unique<RecordingRecordset>(m_inner->OpenRecordsetOnUse(source, type, params), m_log, hook);
     }
     void BeginTrans() override { Transaction(QStringLiteral("BeginTrans"), &Workspace::BeginTrans); }
     void CommitTrans() override { Transaction(QStringLiteral("CommitTrans"), &Workspace::CommitTrans); }

@@ -48,7 +48,8 @@ QString NewConnectionName()
 
 SqlDatabase::SqlDatabase(std::unique_ptr<EngineProfile> profile, const QString &connectionName,
                          const QString &displayUrl)
-    : m_profile(std::move(profile)), m_connectionName(connectionName), m_displayUrl(displayUrl),
+    : m_profile(std::move(profile)), m_connectionName(connectionName),
+      m_connection(QSqlDatabase::database(connectionName, false)), m_displayUrl(displayUrl),
       m_cache(std::make_unique<StatementCache>())
 {
 }
@@ -57,10 +58,8 @@ SqlDatabase::~SqlDatabase()
 {
     // Every query of the connection must be gone before it is closed and removed.
     m_cache.reset();
-    {
-        QSqlDatabase db = QSqlDatabase::database(m_connectionName, false);
-        db.close();
-    }
+    m_connection.close();
+    m_connection = QSqlDatabase();
     QSqlDatabase::removeDatabase(m_connectionName);
     while (!m_atClose.isEmpty()) {
         try {
@@ -133,7 +132,7 @@ QString SqlDatabase::DisplayUrl() const
 
 QSqlDatabase SqlDatabase::Connection() const
 {
-    return QSqlDatabase::database(m_connectionName, false);
+    return m_connection;
 }
 
 bool SqlDatabase::InTransaction() const
@@ -168,12 +167,31 @@ void SqlDatabase::Execute(const QString &statement, const QVariantList &params)
     Run(QStringLiteral("Execute"), statement, params);
 }
 
-std::unique_ptr<vcat::Recordset> SqlDatabase::OpenRecordset(const QString &source, int type,
-                                                            const QVariantList &params)
+namespace {
+
+void CheckType(int type, const QString &source)
 {
     if (type != dbOpenDynaset && type != dbOpenSnapshot)
         throw DataError(DataErrorNumber::Other, QStringLiteral("未知的记录集类型 %1").arg(type),
                         QStringLiteral("OpenRecordset"), source, {});
+}
+
+} // namespace
+
+std::unique_ptr<vcat::Recordset> SqlDatabase::OpenRecordsetOnUse(const QString &source, int type,
+                                                                 const QVariantList &params)
+{
+    CheckType(type, source);
+    auto set = std::make_unique<SqlRecordset>(shared_from_this(), RecordsetSource::Parse(source),
+                                              type == dbOpenDynaset, params);
+    set->Pend();
+    return set;
+}
+
+std::unique_ptr<vcat::Recordset> SqlDatabase::OpenRecordset(const QString &source, int type,
+                                                            const QVariantList &params)
+{
+    CheckType(type, source);
     const RecordsetSource from = RecordsetSource::Parse(source);
     auto set = std::make_unique<SqlRecordset>(shared_from_this(), from, type == dbOpenDynaset, params);
     if (type == dbOpenDynaset && from.isTableName) {
@@ -194,7 +212,7 @@ std::unique_ptr<vcat::Recordset> SqlDatabase::OpenRecordset(const QString &sourc
 void SqlDatabase::Run(const QString &operation, const QString &sql, const QVariantList &params,
                       const std::function<void(QSqlQuery &)> &visit, Reuse reuse)
 {
-    const QSqlDatabase db = Connection();
+    const QSqlDatabase &db = m_connection;
     if (!db.isOpen())
         throw DataError(DataErrorNumber::ConnectionLost, DataErrorText(DataErrorNumber::ConnectionLost), operation,
                         sql, QStringLiteral("database %1 is closed").arg(m_displayUrl));

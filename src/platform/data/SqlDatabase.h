@@ -61,6 +61,9 @@ public:
     void Execute(const QString &statement, const QVariantList &params = {}) override;
     std::unique_ptr<vcat::Recordset> OpenRecordset(const QString &source, int type,
                                                    const QVariantList &params = {}) override;
+    // Reads nothing here: the set reads its columns and rows when first asked for them.
+    std::unique_ptr<vcat::Recordset> OpenRecordsetOnUse(const QString &source, int type,
+                                                        const QVariantList &params = {}) override;
 
     // Workspace: a nested BeginTrans is a savepoint.
     void BeginTrans() override;
@@ -99,6 +102,8 @@ private:
 
     std::unique_ptr<EngineProfile> m_profile;
     QString m_connectionName;
+    // Held rather than looked up by name on every statement; let go before the name is removed.
+    QSqlDatabase m_connection;
     QString m_displayUrl;
     std::unique_ptr<StatementCache> m_cache;
     QList<TransactionLevel> m_levels; // outermost first; the others are savepoints

@@ -106,7 +106,35 @@ void SqlRecordset::LoadColumns(QSqlQuery &q)
     m_columns.clear();
     for (int i = 0; i < record.count(); ++i)
         m_columns.append(record.fieldName(i));
+    m_columnsPending = false;
     m_key = Column(kKeyColumn);
+}
+
+void SqlRecordset::Pend()
+{
+    m_columnsPending = true;
+    m_deferred = true;
+}
+
+void SqlRecordset::Columns() const
+{
+    if (!m_columnsPending || !m_db)
+        return;
+    if (!m_source.isTableName) {
+        Rows(); // the rows bring their columns
+        return;
+    }
+    auto *self = const_cast<SqlRecordset *>(this);
+    m_db->Run(QStringLiteral("OpenRecordset"), m_source.sql + QStringLiteral(" WHERE 1=0"), {},
+              [self](QSqlQuery &q) { self->LoadColumns(q); });
+}
+
+bool SqlRecordset::Updatable() const
+{
+    if (m_table.isEmpty())
+        return false;
+    Columns();
+    return m_key >= 0;
 }
 
 void SqlRecordset::Defer(QSqlQuery &q)
@@ -165,6 +193,7 @@ SqlDatabase &SqlRecordset::Db() const
 
 int SqlRecordset::Column(const QString &name) const
 {
+    Columns();
     const int exact = m_columns.indexOf(name);
     if (exact >= 0)
         return exact;
@@ -357,6 +386,7 @@ void SqlRecordset::Store()
 void SqlRecordset::FindFirst(const QString &criteria, const QVariantList &params)
 {
     SqlDatabase &db = Db();
+    Columns();
     if (m_key < 0)
         Misuse(DataErrorNumber::Other, QStringLiteral("FindFirst needs the key column i_id."));
     if (criteria.trimmed().isEmpty())

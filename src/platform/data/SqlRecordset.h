@@ -32,6 +32,8 @@ public:
     // Takes the columns from q (which returns no rows) and reads the rows only when something
     // first asks for them: a set that is only added to never holds the table in memory.
     void Defer(QSqlQuery &q);
+    // Reads nothing yet: the columns are learnt, and the rows read, when first asked for.
+    void Pend();
 
     bool Eof() const override;
     int RecordCount() const override;
@@ -49,7 +51,7 @@ public:
     void SetBookmark(const QVariant &bookmark) override;
     void Close() override;
 
-    bool Updatable() const { return !m_table.isEmpty() && m_key >= 0; }
+    bool Updatable() const;
     // The transaction level depth (1 = outermost) was committed or rolled back.
     void TransactionEnded(int depth, bool committed);
 
@@ -64,6 +66,9 @@ private:
     void LoadColumns(QSqlQuery &q);
     // Reads the rows of a deferred set now.
     void Rows() const;
+    // A pending set learns its columns now: a table's from a select of no rows, a select's
+    // from its rows.
+    void Columns() const;
     Row ReadRow(QSqlQuery &q) const;
     QString ReturningList() const;
     void Insert();
@@ -93,6 +98,7 @@ private:
     QList<Change> m_journal;
     // Deferred sets: rows not read yet, and the transaction depth at which they were read.
     mutable bool m_deferred = false;
+    mutable bool m_columnsPending = false;
     mutable int m_readAtDepth = 0;
 };
 
