@@ -321,7 +321,7 @@ void TestSharedLedgers::renumberingWhileVouchersAreBooked()
     const QList<QStringList> rotations{{QStringLiteral("收"), QStringLiteral("付"), QStringLiteral("记")},
                                        {QStringLiteral("付"), QStringLiteral("记"), QStringLiteral("收")},
                                        {QStringLiteral("记"), QStringLiteral("收"), QStringLiteral("付")}};
-    const int renumberings = 30;
+    const int renumberings = 100;
     {
         StorageOn storage(ledger.db);
         for (int r = 0; r < renumberings; ++r) {

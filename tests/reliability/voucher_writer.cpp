@@ -1,7 +1,8 @@
 // Another operator booking vouchers on a shared ledger, for the several-operator tests.
 //   voucher_writer URL loop
 // Books vouchers in turn under 记, 收 and 付, printing "booked N" after each commit, until a
-// line (or the end) arrives on stdin.
+// line (or the end) arrives on stdin. A short pause after each booking, as between two
+// operators' entries, leaves SQLite's single write lock free now and then for the other side.
 //   voucher_writer URL hold SIGN
 // Books one voucher under SIGN but stops once its category's order is read: prints "ready",
 // goes on when a line arrives on stdin, then prints "booked 1".
@@ -12,6 +13,7 @@
 
 #include <QCoreApplication>
 #include <QTextStream>
+#include <QThread>
 
 #include <poll.h>
 #include <unistd.h>
@@ -56,6 +58,7 @@ int main(int argc, char *argv[])
             for (int i = 0; !StopAsked(); ++i) {
                 ledger::BookVoucher(*db, MakeVoucher(signs.at(i % signs.size()), 100 + i));
                 out << "booked " << i + 1 << Qt::endl;
+                QThread::usleep(200);
             }
         } else if (args.at(2) == QLatin1String("hold")) {
             ledger::BookVoucher(*db, MakeVoucher(args.at(3), 99), [&out] {
