@@ -566,9 +566,7 @@ private slots:
     {
         QTest::addColumn<QString>("failing");  // the source whose opening fails
         QTest::newRow("load failure: opening the category sets") << "dsigns";
-        QTest::newRow("load failure: filling the grid")
-            << "select d.i_id, d.csign, d.ctext, d.itype, s.ccode from dsign d left join dsigns s "
-               "on s.csign = d.csign and d.itype <> 0 order by d.isignseq, d.i_id, s.i_id";
+        QTest::newRow("load failure: filling the grid") << "select csign, ccode from dsigns";
     }
 
     // The window never opens on a failed load: the caller gets the DataError, the module state

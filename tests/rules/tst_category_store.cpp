@@ -17,9 +17,6 @@ namespace {
 
 const QString kAllInOrder = QStringLiteral("select * from dsign order by isignseq");
 const QString kDeleteCodes = QStringLiteral("delete from dsigns where csign=?");
-const QString kRowsInOrder = QStringLiteral(
-    "select d.i_id, d.csign, d.ctext, d.itype, s.ccode from dsign d left join dsigns s "
-    "on s.csign = d.csign and d.itype <> 0 order by d.isignseq, d.i_id, s.i_id");
 
 QVariant Null() { return QVariant(); } // what the data layer reads and writes as Null
 
@@ -133,10 +130,10 @@ void TestCategoryStore::readCategoryRows()
             asked += call.params;
         }
     }
-    // The sets for the saves are read when a save uses them; the grid's rows, codes and all,
-    // come in one read, whatever the number of restricted categories.
-    QCOMPARE(opened, (QStringList{"OpenRecordsetOnUse " + kAllInOrder + " 2", "OpenRecordsetOnUse dsigns 2",
-                                  "OpenRecordset " + kRowsInOrder + " 4"}));
+    // dsigns is opened for the saves, which alone add to it: read when one does. The codes of
+    // all categories come in one read, whatever the number of restricted categories.
+    QCOMPARE(opened, (QStringList{"OpenRecordset " + kAllInOrder + " 2", "OpenRecordsetOnUse dsigns 2",
+                                  "OpenRecordset select csign, ccode from dsigns 4"}));
     QCOMPARE(asked, QVariantList{});
     for (const CategoryRow &row : rows) {
         if (!row.codes.isEmpty())

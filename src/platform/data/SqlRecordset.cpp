@@ -104,6 +104,7 @@ void SqlRecordset::LoadColumns(QSqlQuery &q)
 {
     const QSqlRecord record = q.record();
     m_columns.clear();
+    m_named.clear();
     for (int i = 0; i < record.count(); ++i)
         m_columns.append(record.fieldName(i));
     m_columnsPending = false;
@@ -194,14 +195,17 @@ SqlDatabase &SqlRecordset::Db() const
 int SqlRecordset::Column(const QString &name) const
 {
     Columns();
-    const int exact = m_columns.indexOf(name);
-    if (exact >= 0)
-        return exact;
-    for (int i = 0; i < m_columns.size(); ++i) {
+    // Asked for once a row: the answer is kept until the columns change.
+    const auto known = m_named.constFind(name);
+    if (known != m_named.constEnd())
+        return known.value();
+    int found = int(m_columns.indexOf(name));
+    for (int i = 0; found < 0 && i < m_columns.size(); ++i) {
         if (m_columns.at(i).compare(name, Qt::CaseInsensitive) == 0)
-            return i;
+            found = i;
     }
-    return -1;
+    m_named.insert(name, found);
+    return found;
 }
 
 int SqlRecordset::CheckedColumn(const QString &name) const

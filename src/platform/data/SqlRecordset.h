@@ -3,6 +3,7 @@
 #include "RecordsetSource.h"
 #include "Recordset.h"
 
+#include <QHash>
 #include <QList>
 #include <QPair>
 #include <QStringList>
@@ -88,6 +89,7 @@ private:
     QVariantList m_params;
     QString m_table; // empty: read only
     QStringList m_columns;
+    mutable QHash<QString, int> m_named; // Column's answers by the name asked for
     int m_key = -1; // column of i_id
     mutable std::vector<Row> m_rows;
     mutable int m_pos = -1; // -1: no current row

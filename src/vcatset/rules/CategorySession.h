@@ -21,7 +21,7 @@ public:
 
     // Opens rsDsign and rsDsigns afresh.
     void Open();
-    // Every category in display order with the codes it shows, as stored now.
+    // Every category in display order, as rsDsign was last opened.
     QList<CategoryRow> Rows();
     // Empty when nothing uses the category, else the ledger's text saying what does.
     QString Usage(const QString &sign);

@@ -5,15 +5,14 @@
 #include "Validation.h"
 #include "basVcat.h"
 
+#include <QHash>
+
+#include <optional>
+
 namespace vcat::CategoryStore {
 namespace {
 
 const QString kCategoriesInOrder = QStringLiteral("select * from dsign order by isignseq");
-// The grid's rows in one read: each category in display order with the codes it shows, in the
-// order they were stored. Unrestricted and untyped categories show none, whatever dsigns holds.
-const QString kRowsInOrder = QStringLiteral(
-    "select d.i_id, d.csign, d.ctext, d.itype, s.ccode from dsign d left join dsigns s "
-    "on s.csign = d.csign and d.itype <> 0 order by d.isignseq, d.i_id, s.i_id");
 const QString kDeleteLimitCodes = QStringLiteral("delete from dsigns where csign=?");
 
 Database &LedgerDb()
@@ -97,6 +96,20 @@ void AppendCode(QString &codes, const QString &code)
         codes += QLatin1Char(',') + code;
 }
 
+// Every sign's codes as GetLimitCodes gives them, from one unordered read of the table: a
+// sign's rows come in the same table order as its own query returns them.
+QHash<QString, QString> AllLimitCodes()
+{
+    QHash<QString, QString> codes;
+    auto rs = LedgerDb().OpenRecordset(QStringLiteral("select csign, ccode from dsigns"), dbOpenSnapshot);
+    if (rs->RecordCount() == 0)
+        return codes;
+    for (rs->MoveFirst(); !rs->Eof(); rs->MoveNext())
+        AppendCode(codes[FieldText(*rs, QStringLiteral("cSign"))], FieldText(*rs, QStringLiteral("cCode")));
+    rs->Close();
+    return codes;
+}
+
 // The row's record was deleted by somebody else since the grid was loaded.
 class RecordGone final : public std::exception {};
 
@@ -154,32 +167,31 @@ void WriteExistingRow(const SaveRowInput &input)
 
 void OpenCategorySets()
 {
-    // Both sets serve the saves only; the grid is filled by ReadCategoryRows' own read.
-    basVcat::rsDsign() = LedgerDb().OpenRecordsetOnUse(kCategoriesInOrder, dbOpenDynaset);
+    basVcat::rsDsign() = LedgerDb().OpenRecordset(kCategoriesInOrder, dbOpenDynaset);
+    // Only a save adds to it: nothing of dsigns is read or checked before then.
     basVcat::rsDsigns() = LedgerDb().OpenRecordsetOnUse(QStringLiteral("dsigns"), dbOpenDynaset);
 }
 
 QList<CategoryRow> ReadCategoryRows()
 {
     QList<CategoryRow> rows;
-    auto rs = LedgerDb().OpenRecordset(kRowsInOrder, dbOpenSnapshot);
-    if (rs->RecordCount() == 0)
+    Recordset &rs = Categories();
+    if (rs.RecordCount() == 0)
         return rows;
-    QVariant lastId;
-    for (rs->MoveFirst(); !rs->Eof(); rs->MoveNext()) {
-        const QVariant id = rs->Fields(QStringLiteral("i_id")).Value;
-        const QString code = FieldText(*rs, QStringLiteral("cCode"));
-        if (rows.isEmpty() || id != lastId) {
-            const QVariant itype = rs->Fields(QStringLiteral("itype")).Value;
-            rows.append({SignedIdText(id), FieldText(*rs, QStringLiteral("cSign")),
-                         FieldText(*rs, QStringLiteral("ctext")), ConvertLimitType(itype, HostTrue).toString(),
-                         code});
-            lastId = id;
-        } else {
-            AppendCode(rows.last().codes, code);
-        }
+    // The codes of every category in one read, on the first restricted category.
+    std::optional<QHash<QString, QString>> codesBySign;
+    for (rs.MoveFirst(); !rs.Eof(); rs.MoveNext()) {
+        const QVariant itype = rs.Fields(QStringLiteral("itype")).Value;
+        const QString sign = FieldText(rs, QStringLiteral("cSign"));
+        // Unrestricted and untyped categories show no codes, whatever dsigns still holds.
+        const bool unrestricted = itype.isNull() || itype.toLongLong() == NoLimit;
+        if (!unrestricted && !codesBySign)
+            codesBySign = AllLimitCodes();
+        rows.append({SignedIdText(rs.Fields(QStringLiteral("i_id")).Value), sign,
+                     FieldText(rs, QStringLiteral("ctext")),
+                     ConvertLimitType(itype, HostTrue).toString(),
+                     unrestricted ? QString() : codesBySign->value(sign)});
     }
-    rs->Close();
     return rows;
 }
 

@@ -11,10 +11,10 @@
 
 namespace vcat::CategoryStore {
 
-// Opens rsDsign over the categories in display order and rsDsigns over dsigns, each read
-// when a save first uses it.
+// Opens rsDsign over the categories in display order and rsDsigns over dsigns; rsDsigns is
+// read when a save first uses it.
 void OpenCategorySets();
-// Every category in display order with the codes it shows, as stored now.
+// Every category of rsDsign as last opened, display order.
 QList<CategoryRow> ReadCategoryRows();
 // The restricted codes of a sign as stored, comma-joined, unsorted.
 QString GetLimitCodes(const QString &csign);
