@@ -1,4 +1,5 @@
 #include "CategoryTables.h"
+#include "DataCases.h"
 #include "TestDatabases.h"
 
 #include "DataError.h"
@@ -6,12 +7,11 @@
 
 #include <QTest>
 
-#include <functional>
-
 using vcat::DataError;
 using vcat::Recordset;
 using vcat::data::Engine;
 using vcat::test::CategoryTables;
+using vcat::test::ErrorOf;
 
 namespace {
 
@@ -20,16 +20,6 @@ const QString kCodesOf = QStringLiteral("select * from dsigns where csign=?");
 void AddCode(vcat::data::SqlDatabase &db, const QString &sign, const QString &code)
 {
     db.Execute(QStringLiteral("insert into dsigns (csign, ccode) values (?, ?)"), {sign, code});
-}
-
-int ErrorOf(const std::function<void()> &op)
-{
-    try {
-        op();
-    } catch (const DataError &e) {
-        return e.Number();
-    }
-    return 0;
 }
 
 void AddThrough(Recordset &rs, const QString &sign, const QString &code)
