@@ -38,8 +38,10 @@ void PostgresProfile::Configure(QSqlDatabase &db, const ConnectionUrl &url) cons
 QStringList PostgresProfile::SetupStatements() const
 {
     // A row held by another operator gives 3260 after a while instead of waiting for ever.
+    // The server's warnings (one comes with every shutdown) would only reach stderr through
+    // the client library; failures come as errors and are shown with their number.
     return {QStringLiteral("SET lock_timeout = '10s'"),
-            QStringLiteral("SET client_min_messages = warning")};
+            QStringLiteral("SET client_min_messages = error")};
 }
 
 bool PostgresProfile::Prepare(const ConnectionUrl &url, bool create) const
