@@ -8,6 +8,7 @@
 #include <QTimer>
 
 #include <deque>
+#include <functional>
 
 namespace vcat::test {
 
@@ -24,6 +25,9 @@ public:
 
     QStringList seen;
     std::deque<QMessageBox::StandardButton> answers;
+    // Runs after a box is recorded and before it is answered, e.g. to pull the server away
+    // while a question is open.
+    std::function<void()> beforeAnswer;
 
 private:
     void AnswerOpenBox()
@@ -33,6 +37,8 @@ private:
             return;
         m_answering = box;
         seen << box->windowTitle() + QLatin1Char('|') + box->text();
+        if (beforeAnswer)
+            beforeAnswer();
         QAbstractButton *button = box->defaultButton();
         if (box->button(QMessageBox::Yes)) {
             QMessageBox::StandardButton answer = QMessageBox::No;

@@ -129,6 +129,10 @@ void LostServerTest::actionsAfterTheServerStopped_data()
         << QStringList{QStringLiteral("提示|") + kLost, QStringLiteral("错误信息|") + kLost,
                        QStringLiteral("提示|") + kLost, QStringLiteral("错误信息|") + kLost};
     QTest::newRow("delete: Ctrl+D on a stored category") << "delete" << QStringList{QStringLiteral("错误信息|") + kLost};
+    QTest::newRow("delete: confirmed while the server stopped, the category saved before")
+        << "deleteConfirmed"
+        << QStringList{QStringLiteral("删除确认|    是否删除当前凭证类别？    \r\n\r\n  类别：Z\r\n  名称：N"),
+                       QStringLiteral("提示|") + kLost};
     QTest::newRow("close with a changed order: renumbering asked for, then closed without it")
         << "order" << QStringList{kOrderQuestion, QStringLiteral("提示|") + kLost, kOrderQuestion};
 }
@@ -185,6 +189,30 @@ void LostServerTest::actionsAfterTheServerStopped()
             grid->SetFocus();
             key(Qt::Key_Up);
             QCOMPARE(grid->TextMatrix(4, 1), QStringLiteral("Z"));
+        } else if (action == QLatin1String("deleteConfirmed")) {
+            // A category of its own (nothing uses it), saved while the server is there.
+            key(Qt::Key_I, Qt::ControlModifier);
+            QTest::keyClicks(grid, QStringLiteral("Z"));
+            key(Qt::Key_Tab);
+            QTRY_COMPARE(grid->Col(), 2);
+            QTest::keyClicks(grid, QStringLiteral("N"));
+            key(Qt::Key_Tab);
+            QTRY_COMPARE(grid->Col(), 3);
+            key(Qt::Key_Up);
+            QCOMPARE(grid->NewRowIndex(), 0);
+            QCOMPARE(answerer.seen, QStringList());
+            grid->SetRow(4);
+            grid->SetCol(1);
+            grid->SetFocus();
+            // The server goes while the question is open; the user answers Yes.
+            answerer.answers = {QMessageBox::Yes};
+            answerer.beforeAnswer = [this, &answerer] {
+                answerer.beforeAnswer = nullptr;
+                QVERIFY(m_server.Stop());
+            };
+            key(Qt::Key_D, Qt::ControlModifier);
+            QCOMPARE(grid->Rows(), stored.size() + 2);
+            QCOMPARE(grid->TextMatrix(4, 1), QStringLiteral("Z"));
         } else if (action == QLatin1String("delete")) {
             grid->SetRow(1);
             grid->SetCol(1);
@@ -223,7 +251,7 @@ void LostServerTest::actionsAfterTheServerStopped()
 
     // The server is back: nothing of the lost session was stored, and the next operator gets in.
     QVERIFY(ServerUp());
-    QCOMPARE(StoredRows(url), stored);
+    QCOMPARE(StoredRows(url), action == QLatin1String("deleteConfirmed") ? stored + QStringList{"Z|N"} : stored);
     ledger::LedgerSession next = ledger::OpenSession(url, QStringLiteral("demo"), QDate(2026, 1, 15));
     clsVcatSet again;
     again.SetNewZwPub(next.ledger);
