@@ -1,5 +1,6 @@
 #include "BoxAnswerer.h"
 #include "EditGrid.h"
+#include "GridTyping.h"
 #include "LedgerInit.h"
 #include "LedgerSession.h"
 #include "SqlDatabase.h"
@@ -71,18 +72,11 @@ void BusyLedgerTest::rowSaveWaitsThenSaysBusyAndCanBeRetried()
         auto *grid = form.findChild<EditGrid *>(QStringLiteral("grdDisMod"));
         QVERIFY(grid);
         grid->SetFocus();
-        const auto key = [grid](Qt::Key k, Qt::KeyboardModifiers m = Qt::NoModifier) {
-            QWidget *focus = QApplication::focusWidget();
-            QTest::keyClick(focus ? focus : grid, k, m);
-        };
-        key(Qt::Key_I, Qt::ControlModifier);
-        QCOMPARE(grid->Row(), 4);
-        QTest::keyClicks(grid, QStringLiteral("Z"));
-        key(Qt::Key_Tab);
-        QTRY_COMPARE(grid->Col(), 2);
-        QTest::keyClicks(grid, QStringLiteral("N"));
-        key(Qt::Key_Tab);
-        QTRY_COMPARE(grid->Col(), 3);
+        const auto key = [grid](Qt::Key k, Qt::KeyboardModifiers m = Qt::NoModifier) { KeyTo(grid, k, m); };
+        TypeNewRow(grid, QStringLiteral("Z"), QStringLiteral("N"));
+        if (QTest::currentTestFailed())
+            return;
+        QCOMPARE(grid->NewRowIndex(), 4);
 
         // The other writer takes the ledger's write lock and keeps it.
         other->BeginTrans();

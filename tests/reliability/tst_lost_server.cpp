@@ -1,5 +1,6 @@
 #include "BoxAnswerer.h"
 #include "EditGrid.h"
+#include "GridTyping.h"
 #include "LedgerInit.h"
 #include "LedgerSession.h"
 #include "PrivatePostgres.h"
@@ -161,20 +162,12 @@ void LostServerTest::actionsAfterTheServerStopped()
         auto *grid = form.findChild<EditGrid *>(QStringLiteral("grdDisMod"));
         QVERIFY(grid);
         grid->SetFocus();
-        // The offscreen platform may leave no focus widget once a box has gone: the grid then.
-        const auto key = [grid](Qt::Key k, Qt::KeyboardModifiers m = Qt::NoModifier) {
-            QWidget *focus = QApplication::focusWidget();
-            QTest::keyClick(focus ? focus : grid, k, m);
-        };
+        const auto key = [grid](Qt::Key k, Qt::KeyboardModifiers m = Qt::NoModifier) { KeyTo(grid, k, m); };
         if (action == QLatin1String("save")) {
-            key(Qt::Key_I, Qt::ControlModifier);
-            QCOMPARE(grid->Row(), 4);
-            QTest::keyClicks(grid, QStringLiteral("Z"));
-            key(Qt::Key_Tab);
-            QTRY_COMPARE(grid->Col(), 2);
-            QTest::keyClicks(grid, QStringLiteral("N"));
-            key(Qt::Key_Tab);
-            QTRY_COMPARE(grid->Col(), 3);
+            TypeNewRow(grid, QStringLiteral("Z"), QStringLiteral("N"));
+            if (QTest::currentTestFailed())
+                return;
+            QCOMPARE(grid->NewRowIndex(), 4);
             QVERIFY(m_server.Stop());
             key(Qt::Key_Up);
             // The save says why, and so does the in-use marker of the row the user went to.
@@ -191,13 +184,9 @@ void LostServerTest::actionsAfterTheServerStopped()
             QCOMPARE(grid->TextMatrix(4, 1), QStringLiteral("Z"));
         } else if (action == QLatin1String("deleteConfirmed")) {
             // A category of its own (nothing uses it), saved while the server is there.
-            key(Qt::Key_I, Qt::ControlModifier);
-            QTest::keyClicks(grid, QStringLiteral("Z"));
-            key(Qt::Key_Tab);
-            QTRY_COMPARE(grid->Col(), 2);
-            QTest::keyClicks(grid, QStringLiteral("N"));
-            key(Qt::Key_Tab);
-            QTRY_COMPARE(grid->Col(), 3);
+            TypeNewRow(grid, QStringLiteral("Z"), QStringLiteral("N"));
+            if (QTest::currentTestFailed())
+                return;
             key(Qt::Key_Up);
             QCOMPARE(grid->NewRowIndex(), 0);
             QCOMPARE(answerer.seen, QStringList());
