@@ -26,7 +26,7 @@ const QString InUse = QStringLiteral("已有2张凭证使用此凭证类别，")
 } // namespace
 
 // Entry, row commit, delete, reorder and close of the category editor, typed and clicked
-// through its real widgets on a SQLite ledger.
+// through its real widgets, every case on a SQLite and on a PostgreSQL ledger.
 class TestGridEntry : public QObject {
     Q_OBJECT
 
@@ -113,7 +113,19 @@ private:
     }
 
 private slots:
-    void init() { m_fixture = std::make_unique<EditorFixture>(); }
+    void initTestCase_data()
+    {
+        QTest::addColumn<data::Engine>("engine");
+        for (data::Engine e : TestEngines())
+            QTest::newRow(EngineName(e).toLatin1().constData()) << e;
+    }
+
+    void init()
+    {
+        QFETCH_GLOBAL(data::Engine, engine);
+        VCAT_REQUIRE_ENGINE(engine);
+        m_fixture = std::make_unique<EditorFixture>(engine);
+    }
 
     void cleanup()
     {
