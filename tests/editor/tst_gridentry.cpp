@@ -294,6 +294,70 @@ private slots:
         QCOMPARE(Grid()->Col(), 1);
     }
 
+    // The in-use marker stands for the row the editor itself moved to, so a sign edit started
+    // without a character key (F2, an input method) is judged by that row's category.
+    void markerFollowsTheEditorsOwnMoves_data()
+    {
+        QTest::addColumn<QString>("how");
+        QTest::addColumn<int>("row");        // where the sign is then typed
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("sign");   // in that cell afterwards
+        QTest::addColumn<bool>("marker");
+        QTest::addColumn<QStringList>("messages");
+        const QString refused = QString::fromUtf8("凭证类别已使用，不能修改凭证类别字！");
+        const QString guard = QString::fromUtf8("增加状态下，不能修改其他凭证类别！");
+        QTest::newRow("marker: the new row opened from a category in use") << "add" << 4 << "b" << "B" << false
+                                                                            << QStringList{};
+        QTest::newRow("marker: back to the new row after the add-mode message")
+            << "guard" << 4 << "b" << "B" << false << QStringList{guard};
+        QTest::newRow("marker: the row that follows a deleted one is in use")
+            << "delete" << 2 << "q" << QString::fromUtf8("付") << true
+            << QStringList{QString::fromUtf8("    是否删除当前凭证类别？    \r\n\r\n  类别：收\r\n  名称：收款凭证"), refused};
+    }
+
+    void markerFollowsTheEditorsOwnMoves()
+    {
+        QFETCH(QString, how);
+        QFETCH(int, row);
+        QFETCH(QString, typed);
+        QFETCH(QString, sign);
+        QFETCH(bool, marker);
+        QFETCH(QStringList, messages);
+        Open();
+        auto *picture = m_form->findChild<QWidget *>(QStringLiteral("Picture1"));
+        QVERIFY(picture->isVisible()); // row 1, 记, is in use
+        if (how == QLatin1String("add")) {
+            Add();
+        } else if (how == QLatin1String("guard")) {
+            // As after a failed save of the new row, which lets the user go on.
+            Add();
+            GoTo(1, 1);
+            QTest::mouseClick(Grid()->viewport(), Qt::LeftButton, Qt::NoModifier,
+                              Grid()->visualRect(Grid()->model()->index(0, 1)).center());
+            QVERIFY(picture->isVisible());
+            Key(Qt::Key_F2);
+            QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("ZZ"));
+            Key(Qt::Key_Return);
+            QTRY_COMPARE(Grid()->EditState(), 0);
+            QCoreApplication::processEvents();
+        } else {
+            F().ledger->usage.insert(QString::fromUtf8("付"), InUse);
+            Key(Qt::Key_Down);
+            QVERIFY(!picture->isVisible());
+            F().messages->answers = {MsgAnswer::Yes};
+            QTest::keyClick(Grid(), Qt::Key_D, Qt::ControlModifier);
+        }
+        QCOMPARE(QPoint(Grid()->Row(), Grid()->Col()), QPoint(row, 1));
+        QCOMPARE(picture->isVisible(), marker);
+        Key(Qt::Key_F2);
+        QCOMPARE(Grid()->EditState(), 1);
+        QTest::keyClicks(QApplication::focusWidget(), typed);
+        Key(Qt::Key_Return);
+        QTRY_COMPARE(Grid()->EditState(), 0);
+        QCOMPARE(Grid()->TextMatrix(row, 1), sign);
+        QCOMPARE(Messages(), messages);
+    }
+
     void deleteActsOnTheStoredCategory_data()
     {
         QTest::addColumn<int>("row");

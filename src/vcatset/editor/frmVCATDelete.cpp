@@ -98,6 +98,9 @@ void frmVCAT::DeleteCategory()
     if (g.Rows() == 1) {
         cmdUp->setEnabled(false);
         cmdDown->setEnabled(false);
+    } else if (g.Row() >= 1) {
+        // Another category may now be current without a row change from the grid.
+        RefreshInUseMarker(g.Row());
     }
 }
 
