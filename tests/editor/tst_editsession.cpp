@@ -13,6 +13,7 @@
 #include <QCoreApplication>
 #include <QDateTime>
 #include <QDir>
+#include <QFile>
 #include <QInputMethodEvent>
 #include <QLineEdit>
 #include <QPluginLoader>
@@ -47,7 +48,11 @@ public:
             u.setPath(QLatin1Char('/') + m_name);
             url = u.toString();
         } else {
-            url = m_dir.filePath(QStringLiteral("ledger.sqlite"));
+            // With VCAT_SHOT_DIR the ledger stays there, to be opened in vcatset afterwards.
+            const QString keep = qEnvironmentVariable("VCAT_SHOT_DIR");
+            url = keep.isEmpty() ? m_dir.filePath(QStringLiteral("ledger.sqlite"))
+                                 : QDir(keep).filePath(QStringLiteral("session-ledger.sqlite"));
+            QFile::remove(url);
         }
         ledger::InitDemoLedger(url, ledger::DemoKind::Populated);
     }
