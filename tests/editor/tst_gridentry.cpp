@@ -358,6 +358,76 @@ private slots:
         QCOMPARE(Messages(), messages);
     }
 
+    // A command that selects the whole row (Col 0, the hidden id column) leaves the arrow keys
+    // working: they go on from the row's first cell.
+    void arrowsMoveOnFromAWholeRow_data()
+    {
+        QTest::addColumn<QString>("how");
+        QTest::addColumn<int>("key");
+        QTest::addColumn<QPoint>("to");   // row, column
+        QTest::newRow("whole row: Down after a delete refused") << "refused" << int(Qt::Key_Down) << QPoint(2, 1);
+        QTest::newRow("whole row: Right after a delete refused") << "refused" << int(Qt::Key_Right) << QPoint(1, 1);
+        QTest::newRow("whole row: Down after a move by key") << "moved" << int(Qt::Key_Down) << QPoint(3, 1);
+        QTest::newRow("whole row: Up after a move by key") << "moved" << int(Qt::Key_Up) << QPoint(1, 1);
+    }
+
+    void arrowsMoveOnFromAWholeRow()
+    {
+        QFETCH(QString, how);
+        QFETCH(int, key);
+        QFETCH(QPoint, to);
+        Open();
+        GoTo(1, 1);
+        if (how == QLatin1String("refused")) {
+            QTest::keyClick(Grid(), Qt::Key_D, Qt::ControlModifier);
+            QCOMPARE(Messages(), QStringList{InUse + QString::fromUtf8("不能删除！")});
+        } else {
+            Key(Qt::Key_Down, Qt::ControlModifier);
+            QCOMPARE(Grid()->TextMatrix(2, 1), QString::fromUtf8("记"));
+        }
+        QCOMPARE(Grid()->Col(), 0);
+        QCOMPARE(QApplication::focusWidget(), Grid());
+        Key(Qt::Key(key));
+        QCOMPARE(QPoint(Grid()->Row(), Grid()->Col()), to);
+    }
+
+    // Ctrl+Up and Ctrl+Down are the order buttons for the keyboard; the grid keeps the focus.
+    void orderKeys_data()
+    {
+        QTest::addColumn<int>("key");
+        QTest::addColumn<bool>("editing");
+        QTest::addColumn<QStringList>("signs");
+        QTest::addColumn<int>("row");
+        QTest::newRow("order key: Ctrl+Down twice takes the category to the end")
+            << int(Qt::Key_Down) << false << QStringList{"收", "付", "记"} << 3;
+        QTest::newRow("order key: Ctrl+Up on the first row moves nothing")
+            << int(Qt::Key_Up) << false << QStringList{"记", "收", "付"} << 1;
+        QTest::newRow("order key: an open cell edit stays open, nothing moves")
+            << int(Qt::Key_Down) << true << QStringList{"记", "收", "付"} << 1;
+    }
+
+    void orderKeys()
+    {
+        QFETCH(int, key);
+        QFETCH(bool, editing);
+        QFETCH(QStringList, signs);
+        QFETCH(int, row);
+        Open();
+        GoTo(1, 2);
+        if (editing)
+            Key(Qt::Key_F2);
+        Key(Qt::Key(key), Qt::ControlModifier);
+        Key(Qt::Key(key), Qt::ControlModifier);
+        QCOMPARE(Grid()->EditState(), editing ? 1 : 0);
+        QStringList shown;
+        for (int r = 1; r < Grid()->Rows(); ++r)
+            shown << Grid()->TextMatrix(r, 1);
+        QCOMPARE(shown, signs);
+        QCOMPARE(Grid()->Row(), row);
+        if (!editing)
+            QCOMPARE(QApplication::focusWidget(), Grid());
+    }
+
     void deleteActsOnTheStoredCategory_data()
     {
         QTest::addColumn<int>("row");
