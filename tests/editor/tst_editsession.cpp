@@ -16,6 +16,7 @@
 #include <QFile>
 #include <QInputMethodEvent>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPluginLoader>
 #include <QPointer>
 #include <QPushButton>
@@ -132,6 +133,7 @@ private:
     ModalWatcher *m_watcher = nullptr;
     data::SqlDatabase *m_check = nullptr;
     bool m_sessionRan = false;
+    bool m_keyboard = false; // the keyboard alone, or the mouse where it serves
 
     QTableWidget *Grid() const { return m_editor->findChild<QTableWidget *>(QStringLiteral("grdDisMod")); }
     int Rows() const { return Grid()->rowCount() + 1; }
@@ -202,31 +204,59 @@ private:
         Refocus();
     }
 
-    void ClickCell(int row, int col)
+    // To a cell as the user of this run gets there: a click, or the arrow keys.
+    void GoTo(int row, int col)
     {
-        const QRect cell = Grid()->visualRect(Grid()->model()->index(row - 1, col));
-        QTest::mouseClick(Grid()->viewport(), Qt::LeftButton, Qt::NoModifier, cell.center());
-        QCOMPARE(Row(), row);
+        if (!m_keyboard) {
+            const QRect cell = Grid()->visualRect(Grid()->model()->index(row - 1, col));
+            QTest::mouseClick(Grid()->viewport(), Qt::LeftButton, Qt::NoModifier, cell.center());
+        } else {
+            for (int guard = 0; Row() != row && guard < 20; ++guard)
+                Key(Row() < row ? Qt::Key_Down : Qt::Key_Up);
+            for (int guard = 0; Grid()->currentColumn() != col && guard < 10; ++guard)
+                Key(Grid()->currentColumn() < col ? Qt::Key_Right : Qt::Key_Left);
+        }
+        QCOMPARE(QPoint(Row(), Grid()->currentColumn()), QPoint(row, col));
     }
 
-    void ClickToolbar(const char *key)
+    // The current category one place up: the button, or its key.
+    void MoveUp()
     {
+        if (m_keyboard)
+            Key(Qt::Key_Up, Qt::ControlModifier);
+        else
+            QTest::mouseClick(m_editor->findChild<QPushButton *>(QStringLiteral("cmdUp")), Qt::LeftButton);
+    }
+
+    // Closing: the toolbar's 退出, or 文件 > 退出 from the keyboard.
+    void Close()
+    {
+        if (m_keyboard) {
+            Key(Qt::Key_F, Qt::AltModifier);
+            QMenu *file = m_editor->findChild<QMenu *>(QStringLiteral("mnuFile"));
+            QVERIFY(file);
+            QTRY_VERIFY(file->isVisible());
+            QTest::keyClick(file, Qt::Key_Up); // the last item
+            QCOMPARE(file->activeAction()->objectName(), QStringLiteral("barExit"));
+            QTest::keyClick(file, Qt::Key_Return);
+            return;
+        }
         auto *toolbar = m_editor->findChild<QToolBar *>(QStringLiteral("Toolbar1"));
         QVERIFY(toolbar);
         for (QAction *action : toolbar->actions()) {
-            if (action->objectName() == QLatin1String(key)) {
+            if (action->objectName() == QLatin1String("Exit")) {
                 QTest::mouseClick(toolbar->widgetForAction(action), Qt::LeftButton);
                 return;
             }
         }
-        QFAIL(key);
+        QFAIL("no 退出 on the toolbar");
     }
 
     void Shot(const QString &name, QWidget *window)
     {
         const QString dir = qEnvironmentVariable("VCAT_SHOT_DIR");
         if (!dir.isEmpty())
-            QVERIFY(window->grab().save(QDir(dir).filePath(name)));
+            QVERIFY(window->grab().save(QDir(dir).filePath((m_keyboard ? QStringLiteral("keyboard-") : QStringLiteral("mouse-")) + name)));
     }
 
     // A new category entered with the keyboard alone; its accounts typed.
@@ -288,10 +318,10 @@ private:
         QCOMPARE(Codes(*m_check, QStringLiteral("银")), (QStringList{QStringLiteral("100201"), QStringLiteral("100202")}));
     }
 
-    // The name and the type of the first new category changed, with the mouse to get there.
+    // The name and the type of the first new category changed.
     void EditNameAndType()
     {
-        ClickCell(4, 2);
+        GoTo(4, 2);
         Key(Qt::Key_F2);
         QVERIFY(Editing());
         Key(Qt::Key_A, Qt::ControlModifier);
@@ -322,7 +352,7 @@ private:
 
         // A category in use is refused and stays.
         const QStringList before = Categories(*m_check);
-        ClickCell(1, 1);
+        GoTo(1, 1);
         m_watcher->Answer(QMessageBox::Ok);
         QTest::keyClick(Grid(), Qt::Key_D, Qt::ControlModifier);
         QCOMPARE(m_watcher->boxes.size(), 1);
@@ -333,7 +363,7 @@ private:
 
         // One not in use goes after Yes.
         Refocus();
-        ClickCell(5, 1);
+        GoTo(5, 1);
         m_watcher->Answer(QMessageBox::Yes);
         QTest::keyClick(Grid(), Qt::Key_D, Qt::ControlModifier);
         QCOMPARE(m_watcher->boxes.size(), 2);
@@ -344,14 +374,14 @@ private:
 
         // 转 goes up above 付.
         Refocus();
-        ClickCell(3, 1);
-        QTest::mouseClick(m_editor->findChild<QPushButton *>(QStringLiteral("cmdUp")), Qt::LeftButton);
+        GoTo(3, 1);
+        MoveUp();
         QCOMPARE(Signs(), (QStringList{QStringLiteral("收"), QStringLiteral("转"), QStringLiteral("付"), QStringLiteral("现")}));
         QCOMPARE(Row(), 2);
         Shot(QStringLiteral("session-editor.png"), m_editor);
 
         m_watcher->Answer(QMessageBox::Yes);
-        ClickToolbar("Exit");
+        Close();
         QCOMPARE(m_watcher->boxes.size(), 3);
         QCOMPARE(m_watcher->boxes.last().title, QStringLiteral("提示信息"));
         QCOMPARE(m_watcher->boxes.last().text, kOrderQuestion);
@@ -381,9 +411,18 @@ private slots:
             QTest::newRow(EngineName(e).toLatin1().constData()) << e;
     }
 
+    void wholeSessionThroughTheHost_data()
+    {
+        QTest::addColumn<bool>("keyboard");
+        QTest::newRow("session: keyboard alone") << true;
+        QTest::newRow("session: mouse where it serves") << false;
+    }
+
     void wholeSessionThroughTheHost()
     {
         QFETCH_GLOBAL(data::Engine, engine);
+        QFETCH(bool, keyboard);
+        m_keyboard = keyboard;
         VCAT_REQUIRE_ENGINE(engine);
         SessionLedger place(engine);
         auto check = data::SqlDatabase::Open(place.url);
