@@ -5,6 +5,7 @@
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QComboBox>
+#include <QInputMethodEvent>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
@@ -426,6 +427,51 @@ private slots:
         QCOMPARE(Grid()->Row(), row);
         if (!editing)
             QCOMPARE(QApplication::focusWidget(), Grid());
+    }
+
+    // The marker stands for the category stored under the row, not for a sign typed over it:
+    // a sign typed like one in use and refused as a duplicate can still be put right.
+    void retypedSignIsJudgedByTheStoredCategory_data()
+    {
+        QTest::addColumn<bool>("newRow");
+        QTest::addColumn<int>("row");
+        QTest::addColumn<QString>("stored");   // the row as stored once left
+        QTest::newRow("stored sign: an unused category given an in-use sign by mistake") << false << 2
+                                                                                       << "P|收款凭证|1|2";
+        QTest::newRow("stored sign: the new row given an in-use sign by mistake") << true << 4 << "P|NEW|0|4";
+    }
+
+    void retypedSignIsJudgedByTheStoredCategory()
+    {
+        QFETCH(bool, newRow);
+        QFETCH(int, row);
+        QFETCH(QString, stored);
+        Open();
+        if (newRow) {
+            Add();
+            Grid()->SetTextMatrix(4, 2, QStringLiteral("NEW"));
+        } else {
+            GoTo(1, 1);
+            Key(Qt::Key_Down);
+        }
+        Key(Qt::Key_F2);
+        QVERIFY(Grid()->EditState() == 1);
+        Key(Qt::Key_A, Qt::ControlModifier);
+        QInputMethodEvent commit;
+        commit.setCommitString(QString::fromUtf8("记"));
+        QApplication::sendEvent(QApplication::focusWidget(), &commit);
+        Key(Qt::Key_Return);
+        QTRY_COMPARE(Grid()->EditState(), 0);
+        QCOMPARE(Messages(), QStringList{QString::fromUtf8("凭证类别字不能重复！")});
+        QCOMPARE(QPoint(Grid()->Row(), Grid()->Col()), QPoint(row, 1));
+        Type(QStringLiteral("p"));
+        Key(Qt::Key_Return);
+        QTRY_COMPARE(Grid()->EditState(), 0);
+        QCOMPARE(Grid()->TextMatrix(row, 1), QStringLiteral("P"));
+        QCOMPARE(Messages().size(), 1);
+        Key(Qt::Key_Up);
+        QCOMPARE(Grid()->Row(), row - 1);
+        QVERIFY2(Stored().contains(stored), qPrintable(Stored().join(QLatin1Char(' '))));
     }
 
     void deleteActsOnTheStoredCategory_data()
