@@ -42,9 +42,11 @@ public:
     {
         if (engine == data::Engine::Postgres) {
             m_server = TestPostgresUrl();
-            m_name = QStringLiteral("vcat_session_%1_%2")
+            static int count = 0;
+            m_name = QStringLiteral("vcat_session_%1_%2_%3")
                          .arg(QCoreApplication::applicationPid())
-                         .arg(QDateTime::currentMSecsSinceEpoch() % 100000000);
+                         .arg(QDateTime::currentMSecsSinceEpoch() % 100000000)
+                         .arg(++count);
             QUrl u(m_server);
             u.setPath(QLatin1Char('/') + m_name);
             url = u.toString();
