@@ -239,6 +239,7 @@ private:
             QVERIFY(file);
             QTRY_VERIFY(file->isVisible());
             QTest::keyClick(file, Qt::Key_Up); // the last item
+            QVERIFY(file->activeAction());
             QCOMPARE(file->activeAction()->objectName(), QStringLiteral("barExit"));
             QTest::keyClick(file, Qt::Key_Return);
             return;
@@ -309,11 +310,31 @@ private:
             chosen = true;
             QTest::keyClick(search, Qt::Key_Return);
         });
-        Key(Qt::Key_Return, Qt::ControlModifier);
-        QVERIFY(chosen);
-        QCOMPARE(Cell(5, 4), QStringLiteral("100201,100202"));
-        Refocus();
-        Key(Qt::Key_Up);
+        if (m_keyboard) {
+            Key(Qt::Key_Return, Qt::ControlModifier);
+            QVERIFY(chosen);
+            QCOMPARE(Cell(5, 4), QStringLiteral("100201,100202"));
+            Refocus();
+            Key(Qt::Key_Up);
+        } else {
+            // A double click opens the cell, its button the reference; the codes land in the
+            // open cell, and a click on another row commits them with the row.
+            const QPoint accounts = Grid()->visualRect(Grid()->model()->index(4, 4)).center();
+            // A real double click: press and release, then the double click itself.
+            QTest::mouseClick(Grid()->viewport(), Qt::LeftButton, Qt::NoModifier, accounts);
+            QTest::mouseDClick(Grid()->viewport(), Qt::LeftButton, Qt::NoModifier, accounts);
+            QTRY_VERIFY(Editing());
+            auto *button = Grid()->findChild<QToolButton *>(QStringLiteral("referenceButton"));
+            QVERIFY(button && button->isVisible());
+            QTest::mouseClick(button, Qt::LeftButton);
+            QVERIFY(chosen);
+            Refocus();
+            auto *line = qobject_cast<QLineEdit *>(QApplication::focusWidget());
+            QVERIFY(line && Editing());
+            QCOMPARE(line->text(), QStringLiteral("100201,100202"));
+            GoTo(4, 4);
+            QCOMPARE(Cell(5, 4), QStringLiteral("100201,100202"));
+        }
         QCOMPARE(Row(), 4);
         QCOMPARE(m_watcher->boxes.size(), 0);
         QVERIFY(Categories(*m_check).contains(QStringLiteral("银|银行凭证|2|5")));
