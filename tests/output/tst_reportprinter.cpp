@@ -5,6 +5,7 @@
 #include "ReportPrinter.h"
 #include "ReportRenderer.h"
 #include "ReportTemplate.h"
+#include "Twips.h"
 #include "PdfRead.h"
 #include "XlsxRead.h"
 
@@ -343,6 +344,45 @@ private slots:
             QVERIFY(widths.at(0) < widths.at(1) && widths.at(1) < widths.at(2));
         }
         QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList{QStringLiteral("out.data")});
+    }
+
+    // The view of a grid shows the sizes the grid keeps in twips, whether it was filled while
+    // hidden, or rebuilt and added to while shown.
+    void gridViewFollowsTwips_data()
+    {
+        QTest::addColumn<bool>("shownFirst");
+        QTest::newRow("filled hidden, then shown") << false;
+        QTest::newRow("shown, then filled") << true;
+    }
+
+    void gridViewFollowsTwips()
+    {
+        QFETCH(bool, shownFirst);
+        PrintGrid grid;
+        grid.resize(600, 400);
+        if (shownFirst)
+            grid.show();
+        FillGrid(grid, 3);
+        grid.SetColWidth(2, 5000);
+        grid.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&grid));
+        auto sizesMatch = [&grid] {
+            for (int c = 0; c < grid.Cols(); ++c) {
+                if (grid.columnWidth(c) != TwipsToPxX(grid.ColWidth(c), &grid))
+                    return false;
+            }
+            for (int r = 0; r < grid.Rows(); ++r) {
+                if (grid.rowHeight(r) != TwipsToPxY(grid.RowHeight(r), &grid))
+                    return false;
+            }
+            return grid.model()->rowCount() == grid.Rows() && grid.model()->columnCount() == grid.Cols();
+        };
+        QVERIFY(sizesMatch());
+        QCOMPARE(grid.model()->index(3, 1).data().toString(), QStringLiteral("名称0003"));
+        // Rebuilt while shown: the reset must not leave the view at its default sizes.
+        FillGrid(grid, 5);
+        QVERIFY(sizesMatch());
+        QVERIFY(grid.rowHeight(0) > grid.rowHeight(1));
     }
 
     // A stored sign, name or account list is outside input: no cell of the CSV may open in a

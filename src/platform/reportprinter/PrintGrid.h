@@ -38,7 +38,14 @@ public:
     // The cells of one row, column order.
     const QStringList &RowCells(int row) const;
 
+protected:
+    void showEvent(QShowEvent *event) override;
+
 private:
+    bool Showing() const;
+    void ShowModel();
+    void ApplySizes();
+
     PrintGridModel *m_model;
 };
 
