@@ -129,6 +129,8 @@ void PrintGrid::SetTextMatrix(int row, int col, const QString &text)
 
 void PrintGrid::AddItem(const QString &tabJoined) { m_model->Append(tabJoined.split(QLatin1Char('\t'))); }
 
+void PrintGrid::AddItem(const QStringList &cells) { m_model->Append(cells); }
+
 int PrintGrid::ColWidth(int col) const { return m_model->widths.at(col); }
 
 void PrintGrid::SetColWidth(int col, int twips)

@@ -66,7 +66,8 @@ void FillPrintGrid(PrintGrid &grdPrint)
             cells << LoadText(kNoLimitText) << QString();
         else
             cells << PrintLimitTypeText(itype) << codes.value(sign).join(QLatin1Char(','));
-        grdPrint.AddItem(cells.join(QLatin1Char('\t')));
+        // Cell by cell: a TAB stored in a name must not split it into two cells.
+        grdPrint.AddItem(cells);
         grdPrint.SetRowHeight(grdPrint.Rows() - 1, kRowHeight);
     }
     rs->Close();
