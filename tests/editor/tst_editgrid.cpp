@@ -644,6 +644,9 @@ private slots:
         QTest::newRow("control: line breaks pasted into a name") << 2 << "C\r\nD\n" << "CD";
         QTest::newRow("control: tab pasted into the accounts") << 4 << "1001\t,1002" << "1001,1002";
         QTest::newRow("control: bell and escape pasted") << 2 << "E\aF\x1b" << "EF";
+        // The length limit counts UTF-16 units: a character that does not fit whole goes whole.
+        QTest::newRow("limit: an emoji past the sign's limit is not cut in half") << 1 << "A😀" << "A";
+        QTest::newRow("limit: an emoji that fits stays whole") << 1 << "😀" << "😀";
     }
 
     void controlCharactersNeverEnterACell()

@@ -8,6 +8,10 @@
 //   reliability_crasher URL save hold
 // Saves the same new row but waits before its commit: prints "ready", then commits when a line
 // arrives on stdin.
+//   reliability_crasher URL save hold-until-blocked
+// The same, but commits once another connection waits for it (PostgreSQL: a backend of this
+// database waits for a lock; SQLite, which cannot tell: after a second, well inside the
+// other writer's busy wait).
 #include "CategoryStore.h"
 #include "FakeLedgerService.h"
 #include "RecordingDatabase.h"
@@ -15,7 +19,9 @@
 #include "basVcat.h"
 
 #include <QCoreApplication>
+#include <QDeadlineTimer>
 #include <QTextStream>
+#include <QThread>
 
 #include <csignal>
 
@@ -31,7 +37,8 @@ int main(int argc, char *argv[])
         return 2;
     }
     const QString mode = args.at(2);
-    const bool hold = args.at(3) == QLatin1String("hold");
+    const bool holdUntilBlocked = args.at(3) == QLatin1String("hold-until-blocked");
+    const bool hold = args.at(3) == QLatin1String("hold") || holdUntilBlocked;
     const int killAt = hold ? 0 : args.at(3).toInt();
     try {
         auto db = data::SqlDatabase::Open(args.at(1));
@@ -56,7 +63,22 @@ int main(int argc, char *argv[])
             row.limitCodes = QStringLiteral("1001,1002");
             row.isNew = true;
             CategoryStore::SaveRowHooks hooks;
-            if (hold) {
+            if (hold && holdUntilBlocked) {
+                hooks.onAddingEnded = [&out, &args, db]() {
+                    out << "ready" << Qt::endl;
+                    if (db->engine() == data::Engine::Sqlite) {
+                        QThread::msleep(1000);
+                        return;
+                    }
+                    auto watcher = data::SqlDatabase::Open(args.at(1));
+                    QDeadlineTimer patience(60000);
+                    while (!patience.hasExpired()
+                           && watcher->QueryValue(QStringLiteral("select count(*) from pg_stat_activity where "
+                                                                 "datname=current_database() and wait_event_type='Lock'"))
+                                      .toInt() == 0)
+                        QThread::msleep(20);
+                };
+            } else if (hold) {
                 hooks.onAddingEnded = [&out]() {
                     out << "ready" << Qt::endl;
                     QTextStream in(stdin);

@@ -5,6 +5,7 @@
 #include "SqlDatabase.h"
 #include "TestDatabases.h"
 
+#include <QDeadlineTimer>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QSqlError>
@@ -69,6 +70,54 @@ struct SharedLedger {
     QString url;
 };
 
+// Points the component's storage at the ledger for as long as it lives.
+struct StorageOn {
+    explicit StorageOn(const std::shared_ptr<SqlDatabase> &db)
+    {
+        auto fake = std::make_shared<test::FakeLedgerService>();
+        fake->database = db;
+        fake->workspace = db;
+        basVcat::SetLedger(fake);
+    }
+    ~StorageOn()
+    {
+        basVcat::rsDsign().reset();
+        basVcat::rsDsigns().reset();
+        basVcat::SetLedger(nullptr);
+    }
+};
+
+// Voucher lines whose order copy differs from their category's position, and all lines.
+struct VoucherOrder {
+    qlonglong wrong = -1;
+    qlonglong lines = -1;
+};
+
+VoucherOrder ReadVoucherOrder(const QString &url)
+{
+    auto again = SqlDatabase::Open(url);
+    return {again->QueryValue(QStringLiteral("select count(*) from GL_accvouch v left join dsign d on d.cSign=v.csign "
+                                             "where d.isignseq is null or v.isignseq is null "
+                                             "or v.isignseq<>d.isignseq")).toLongLong(),
+            again->QueryValue(QStringLiteral("select count(*) from GL_accvouch")).toLongLong()};
+}
+
+// Waits for the next line of a helper process; empty once it has ended without one.
+QByteArray NextLine(QProcess &p)
+{
+    while (!p.canReadLine()) {
+        if (!p.waitForReadyRead(60000))
+            return p.canReadLine() ? p.readLine() : QByteArray();
+    }
+    return p.readLine();
+}
+
+// True once the process has ended, also when an earlier wait already saw it end.
+bool Ended(QProcess &p)
+{
+    return p.state() == QProcess::NotRunning || p.waitForFinished(60000);
+}
+
 struct Run {
     bool killed = false;
     QString output;
@@ -98,6 +147,10 @@ private slots:
     void sameSignSavedTwiceAtOnce();
     void putIntoUseBeforeDelete_data();
     void putIntoUseBeforeDelete();
+    void renumberingWhileVouchersAreBooked_data();
+    void renumberingWhileVouchersAreBooked();
+    void renumberingMeetsABookingInProgress_data();
+    void renumberingMeetsABookingInProgress();
 };
 
 void TestSharedLedgers::killedMidWork_data()
@@ -236,6 +289,127 @@ void TestSharedLedgers::putIntoUseBeforeDelete()
         // The codes go with the category.
         QVERIFY(!after.contains(QStringLiteral("转|1002")));
     }
+}
+
+void TestSharedLedgers::renumberingWhileVouchersAreBooked_data()
+{
+    sameSignSavedTwiceAtOnce_data();
+}
+
+// Another operator books vouchers in a loop while the categories are renumbered again and
+// again: after each renumbering every voucher line that the ledger holds carries its
+// category's position, also the lines booked while the renumbering ran.
+void TestSharedLedgers::renumberingWhileVouchersAreBooked()
+{
+    QFETCH(Engine, engine);
+    VCAT_REQUIRE_ENGINE(engine);
+    SharedLedger ledger(engine);
+    auto checker = SqlDatabase::Open(ledger.url);
+
+    QProcess writer;
+    writer.start(QStringLiteral(VOUCHER_WRITER_PATH), {ledger.url, QStringLiteral("loop")});
+    QVERIFY(writer.waitForStarted());
+    int booked = 0;
+    // The number of the next "booked N" line of the writer; 0 once it has ended.
+    auto nextBooked = [&writer]() {
+        const QByteArray line = NextLine(writer);
+        return line.startsWith("booked ") ? line.mid(7).trimmed().toInt() : 0;
+    };
+    QCOMPARE(booked = nextBooked(), 1);
+
+    // Each rotation moves every category.
+    const QList<QStringList> rotations{{QStringLiteral("收"), QStringLiteral("付"), QStringLiteral("记")},
+                                       {QStringLiteral("付"), QStringLiteral("记"), QStringLiteral("收")},
+                                       {QStringLiteral("记"), QStringLiteral("收"), QStringLiteral("付")}};
+    const int renumberings = 100;
+    {
+        StorageOn storage(ledger.db);
+        for (int r = 0; r < renumberings; ++r) {
+            CategoryStore::SaveOrder(rotations.at(r % rotations.size()));
+            // What the writer had reported by the end of the renumbering; the booking after
+            // that one started once the renumbering was over, so the one that may have
+            // overlapped it has been committed when its successor reports.
+            writer.waitForReadyRead(0);
+            while (writer.canReadLine())
+                booked = QByteArray(writer.readLine()).mid(7).trimmed().toInt();
+            const int overlapped = booked + 1;
+            while (booked < overlapped + 1) {
+                const int next = nextBooked();
+                QVERIFY2(next > booked, qPrintable(QString::fromUtf8(writer.readAllStandardError())));
+                booked = next;
+            }
+            const qlonglong wrong = checker->QueryValue(
+                QStringLiteral("select count(*) from GL_accvouch v left join dsign d on d.cSign=v.csign "
+                               "where d.isignseq is null or v.isignseq is null or v.isignseq<>d.isignseq")).toLongLong();
+            QVERIFY2(wrong == 0, qPrintable(QStringLiteral("renumbering %1: %2 lines keep an old position")
+                                                .arg(r + 1).arg(wrong)));
+        }
+    }
+    writer.write("stop\n");
+    writer.closeWriteChannel();
+    QVERIFY(Ended(writer));
+    while (writer.canReadLine())
+        booked = QByteArray(writer.readLine()).mid(7).trimmed().toInt();
+    QCOMPARE(writer.exitCode(), 0);
+
+    const VoucherOrder order = ReadVoucherOrder(ledger.url);
+    QCOMPARE(order.lines, qlonglong(3 + 2 * booked));
+    QCOMPARE(order.wrong, 0);
+}
+
+void TestSharedLedgers::renumberingMeetsABookingInProgress_data()
+{
+    sameSignSavedTwiceAtOnce_data();
+}
+
+// A booking has read its category's position and not yet written its lines when the
+// renumbering starts: the renumbering waits for it (or it waits for the renumbering), and
+// the voucher ends with the new position.
+void TestSharedLedgers::renumberingMeetsABookingInProgress()
+{
+    QFETCH(Engine, engine);
+    VCAT_REQUIRE_ENGINE(engine);
+    SharedLedger ledger(engine);
+
+    QProcess writer;
+    writer.start(QStringLiteral(VOUCHER_WRITER_PATH), {ledger.url, QStringLiteral("hold"), QStringLiteral("付")});
+    QVERIFY(writer.waitForStarted());
+    QCOMPARE(NextLine(writer), QByteArray("ready\n"));
+
+    // 付 moves from 3 to 1.
+    QProcess order;
+    order.start(QStringLiteral(CRASHER_PATH), {ledger.url, QStringLiteral("order"), QStringLiteral("0")});
+    QVERIFY(order.waitForStarted());
+    if (engine == Engine::Postgres) {
+        // Let the renumbering run until it either ends or waits for the booking's lock.
+        auto watcher = SqlDatabase::Open(ledger.url);
+        QDeadlineTimer patience(60000);
+        while (!order.waitForFinished(20)) {
+            const int waiting = watcher->QueryValue(QStringLiteral("select count(*) from pg_stat_activity "
+                                                                   "where datname=current_database() "
+                                                                   "and wait_event_type='Lock'")).toInt();
+            if (waiting > 0)
+                break;
+            QVERIFY2(!patience.hasExpired(), "the renumbering neither ended nor waited");
+        }
+    } else {
+        // SQLite serialises writers: give the renumbering a chance to end first if it could.
+        order.waitForFinished(2000);
+    }
+    writer.write("go\n");
+    writer.closeWriteChannel();
+    QVERIFY(Ended(writer));
+    QVERIFY(Ended(order));
+    QCOMPARE(QString::fromUtf8(writer.readAll()), QStringLiteral("booked 1\n"));
+    QVERIFY2(QString::fromUtf8(order.readAllStandardOutput()).endsWith(QLatin1String("\ndone\n")),
+             "the renumbering did not end");
+
+    const VoucherOrder after = ReadVoucherOrder(ledger.url);
+    QCOMPARE(after.lines, qlonglong(5));
+    QCOMPARE(after.wrong, 0);
+    auto again = SqlDatabase::Open(ledger.url);
+    QCOMPARE(again->QueryValue(QStringLiteral("select min(isignseq) from GL_accvouch where csign=?"),
+                               {QStringLiteral("付")}).toInt(), 1);
 }
 
 QTEST_MAIN(TestSharedLedgers)

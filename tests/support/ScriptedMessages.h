@@ -6,6 +6,7 @@
 #include <QString>
 
 #include <deque>
+#include <functional>
 #include <memory>
 
 namespace vcat::test {
@@ -22,6 +23,8 @@ public:
     int Show(const QString &text, int style, const QString &title) override
     {
         shown.append({text, style, title});
+        if (beforeAnswer)
+            beforeAnswer(shown.last());
         if (!answers.empty()) {
             const int a = answers.front();
             answers.pop_front();
@@ -32,6 +35,8 @@ public:
 
     QList<Shown> shown;
     std::deque<int> answers;
+    // Runs while a message is open, before it is answered (another operator acting meanwhile).
+    std::function<void(const Shown &)> beforeAnswer;
 
     // Installs a fresh recorder as the message service and gives it back.
     static std::shared_ptr<ScriptedMessages> Install()

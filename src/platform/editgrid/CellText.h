@@ -6,10 +6,12 @@
 namespace vcat {
 
 // Rows travel as TAB-joined texts: a TAB, CR, LF or any other control character inside a
-// cell would shift the columns at the next load.
+// cell would shift the columns at the next load. Half a surrogate pair (left by a length
+// limit) goes too: storage would keep a replacement character instead.
 QString WithoutControlCharacters(const QString &text);
 
-// Drops control characters from whatever is typed or pasted into a cell editor.
+// Drops control characters and half surrogate pairs from whatever is typed or pasted into a
+// cell editor.
 class CellTextValidator final : public QValidator {
     Q_OBJECT
 public:

@@ -1,0 +1,79 @@
+// Another operator booking vouchers on a shared ledger, for the several-operator tests.
+//   voucher_writer URL loop
+// Books vouchers in turn under 记, 收 and 付, printing "booked N" after each commit, until a
+// line (or the end) arrives on stdin. A short pause after each booking, as between two
+// operators' entries, leaves SQLite's single write lock free now and then for the other side.
+//   voucher_writer URL hold SIGN
+// Books one voucher under SIGN but stops once its category's order is read: prints "ready",
+// goes on when a line arrives on stdin, then prints "booked 1".
+// A failure prints "error NUMBER DESCRIPTION" and exits with 1.
+#include "DataError.h"
+#include "SqlDatabase.h"
+#include "VoucherBook.h"
+
+#include <QCoreApplication>
+#include <QTextStream>
+#include <QThread>
+
+#include <poll.h>
+#include <unistd.h>
+
+using namespace vcat;
+
+namespace {
+
+ledger::Voucher MakeVoucher(const QString &sign, qint32 number)
+{
+    ledger::Voucher v;
+    v.period = 1;
+    v.number = number;
+    v.date = QDate(2026, 1, 15);
+    v.sign = sign;
+    v.lines = {{QStringLiteral("1001"), QStringLiteral("收款"), 10.0, 0.0},
+               {QStringLiteral("1002"), QStringLiteral("收款"), 0.0, 10.0}};
+    return v;
+}
+
+bool StopAsked()
+{
+    pollfd in{STDIN_FILENO, POLLIN, 0};
+    return ::poll(&in, 1, 0) > 0;
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    QCoreApplication app(argc, argv);
+    const QStringList args = app.arguments();
+    QTextStream out(stdout);
+    if (args.size() < 3 || args.size() != (args.at(2) == QLatin1String("hold") ? 4 : 3)) {
+        out << "usage: voucher_writer URL loop | URL hold SIGN" << Qt::endl;
+        return 2;
+    }
+    try {
+        auto db = data::SqlDatabase::Open(args.at(1));
+        if (args.at(2) == QLatin1String("loop")) {
+            const QStringList signs{QStringLiteral("记"), QStringLiteral("收"), QStringLiteral("付")};
+            for (int i = 0; !StopAsked(); ++i) {
+                ledger::BookVoucher(*db, MakeVoucher(signs.at(i % signs.size()), 100 + i));
+                out << "booked " << i + 1 << Qt::endl;
+                QThread::usleep(200);
+            }
+        } else if (args.at(2) == QLatin1String("hold")) {
+            ledger::BookVoucher(*db, MakeVoucher(args.at(3), 99), [&out] {
+                out << "ready" << Qt::endl;
+                QTextStream in(stdin);
+                in.readLine();
+            });
+            out << "booked 1" << Qt::endl;
+        } else {
+            out << "unknown work " << args.at(2) << Qt::endl;
+            return 2;
+        }
+    } catch (const DataError &e) {
+        out << "error " << e.Number() << ' ' << e.Description() << Qt::endl;
+        return 1;
+    }
+    return 0;
+}
