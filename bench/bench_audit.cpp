@@ -1,4 +1,5 @@
 #include "AuditBenchLedger.h"
+#include "PairRounds.h"
 #include "RestrictionCheck.h"
 
 #include <QCoreApplication>
@@ -13,6 +14,8 @@
 #include <map>
 
 using vcat::bench::AuditBenchLedger;
+using vcat::bench::ReportPair;
+using vcat::bench::Timed;
 
 namespace {
 
@@ -40,56 +43,29 @@ AuditBenchLedger &LedgerFor(const QString &url)
     return *slot;
 }
 
-// The audit as the command runs it: categories, the one judging statement, the findings read.
-void AuditRestrictions(benchmark::State &state, QString url)
+// The audit as the command runs it (categories, the judging statement, the findings read)
+// against the floor, one hand-written statement that only counts the breaking vouchers.
+// Each round times both, alternating which goes first.
+void AuditAgainstFloor(benchmark::State &state, QString url)
 {
     AuditBenchLedger &ledger = LedgerFor(url);
     int breaches = 0;
-    for (auto _ : state) {
-        breaches = int(vcat::audit::CheckRestrictions(ledger.Db(), {}).breaches.size());
-        benchmark::DoNotOptimize(breaches);
-    }
-    state.counters["breaking"] = breaches;
-    state.counters["lines"] = AuditBenchLedger::Lines;
-}
-
-// The floor: one hand-written statement that only counts the breaking vouchers.
-void CountBreakingFloor(benchmark::State &state, QString url)
-{
-    AuditBenchLedger &ledger = LedgerFor(url);
     int breaking = 0;
-    for (auto _ : state) {
-        breaking = ledger.CountBreakingByHand();
-        benchmark::DoNotOptimize(breaking);
-    }
+    ReportPair(
+        state, 8,
+        Timed([&] { breaches = int(vcat::audit::CheckRestrictions(ledger.Db(), {}).breaches.size()); }),
+        Timed([&] { breaking = ledger.CountBreakingByHand(); }));
     state.counters["breaking"] = breaking;
+    state.counters["findings"] = breaches;
     state.counters["lines"] = AuditBenchLedger::Lines;
 }
 
 void Register(const QString &engine, const QString &url)
 {
-    const std::string name = engine.toStdString();
-    // Alternating, so that neither always runs on the other's warm cache.
-    for (int pass = 0; pass < 4; ++pass) {
-        auto audit = [&] {
-            benchmark::RegisterBenchmark(("AuditRestrictions/" + name + "/20x1M").c_str(), AuditRestrictions, url)
-                ->Unit(benchmark::kMillisecond)
-                ->Iterations(2);
-        };
-        auto floor = [&] {
-            benchmark::RegisterBenchmark(("CountBreakingFloor/" + name + "/20x1M").c_str(), CountBreakingFloor, url)
-                ->Unit(benchmark::kMillisecond)
-                ->Iterations(2);
-        };
-        // Which of the two goes first changes from pass to pass as well.
-        if (pass % 2 == 0) {
-            audit();
-            floor();
-        } else {
-            floor();
-            audit();
-        }
-    }
+    benchmark::RegisterBenchmark(("AuditRestrictions/" + engine.toStdString() + "/20x1M").c_str(), AuditAgainstFloor, url)
+        ->Iterations(1)
+        ->UseManualTime()
+        ->Unit(benchmark::kMillisecond);
 }
 
 QString PostgresBenchUrl(const QString &serverUrl)

@@ -2,6 +2,7 @@
 #include "HeadlessOutput.h"
 #include "LedgerSession.h"
 #include "PrintGrid.h"
+#include "PairRounds.h"
 #include "PrintListing.h"
 #include "basVcat.h"
 
@@ -9,15 +10,22 @@
 #include <QDate>
 #include <QDir>
 #include <QPdfWriter>
+#include <QSqlError>
+#include <QSqlQuery>
 #include <QTemporaryDir>
 #include <QTextDocument>
 
 #include <benchmark/benchmark.h>
 #include <xlsxwriter.h>
 
+#include <cstdio>
+#include <malloc.h>
+#include <utility>
 #include <vector>
 
 using namespace vcat;
+using vcat::bench::ReportPair;
+using vcat::bench::Timed;
 
 namespace {
 
@@ -28,7 +36,7 @@ constexpr int kCategories = 1000;
 struct OutputLedger {
     QTemporaryDir folder;
     ledger::LedgerSession session;
-    std::vector<QStringList> rows; // the listing below its header, read once for the floors
+    std::vector<QStringList> rows; // the listing with its header row, read once for the floors
 
     OutputLedger()
     {
@@ -57,6 +65,11 @@ struct OutputLedger {
     ~OutputLedger() { basVcat::ReleaseEditorState(); }
 
     QString File(const char *name) const { return folder.filePath(QLatin1String(name)); }
+    // The connection the export reads through, for the floors' own statements.
+    QSqlDatabase Db() const
+    {
+        return std::dynamic_pointer_cast<data::SqlDatabase>(session.ledger->LedgerDatabase())->Connection();
+    }
 };
 
 OutputLedger &Ledger()
@@ -68,72 +81,132 @@ OutputLedger &Ledger()
 const QString kTemplates = QStringLiteral(VCAT_TEMPLATE_DIR);
 
 // The print: listing from storage, head table, templates, pages, PDF file.
-void ListingToPdf(benchmark::State &state)
+void PrintPdf(const OutputLedger &ledger)
 {
-    OutputLedger &ledger = Ledger();
     QStringList lines;
-    for (auto _ : state) {
-        if (!PrintListingToPdf(kTemplates, ledger.File("listing.pdf"), lines))
-            state.SkipWithError("nothing printed");
-    }
-    state.counters["categories"] = kCategories;
+    if (!PrintListingToPdf(kTemplates, ledger.File("listing.pdf"), lines))
+        std::fprintf(stderr, "vcat_bench_output: nothing printed\n");
 }
 
 // The floor: the same rows, already in memory, as a table of a QTextDocument printed to PDF.
-void TextDocumentFloor(benchmark::State &state)
+void PrintTextDocument(const OutputLedger &ledger)
+{
+    QString html = QStringLiteral("<h2 align=center>凭证类别</h2><table border=1 cellspacing=0>");
+    for (const QStringList &row : ledger.rows)
+        html += QStringLiteral("<tr><td>") + row.join(QStringLiteral("</td><td>")).toHtmlEscaped()
+                + QStringLiteral("</td></tr>");
+    html += QStringLiteral("</table>");
+    QTextDocument document;
+    document.setHtml(html);
+    QPdfWriter writer(ledger.File("floor.pdf"));
+    writer.setPageSize(QPageSize(QPageSize::A4));
+    document.print(&writer);
+}
+
+void ListingToPdf(benchmark::State &state)
 {
     OutputLedger &ledger = Ledger();
-    for (auto _ : state) {
-        QString html = QStringLiteral("<h2 align=center>凭证类别</h2><table border=1 cellspacing=0>");
-        for (const QStringList &row : ledger.rows)
-            html += QStringLiteral("<tr><td>") + row.join(QStringLiteral("</td><td>")).toHtmlEscaped()
-                    + QStringLiteral("</td></tr>");
-        html += QStringLiteral("</table>");
-        QTextDocument document;
-        document.setHtml(html);
-        QPdfWriter writer(ledger.File("floor.pdf"));
-        writer.setPageSize(QPageSize(QPageSize::A4));
-        document.print(&writer);
-    }
+    ReportPair(state, 6, Timed([&ledger] { PrintPdf(ledger); }), Timed([&ledger] { PrintTextDocument(ledger); }));
     state.counters["categories"] = kCategories;
 }
 
 // The export: listing from storage, column definition, workbook written and renamed.
+void ExportXlsx(const OutputLedger &ledger)
+{
+    QStringList lines;
+    if (!ExportListingToFile(ledger.File("listing.xlsx"), ExportFormat::Xlsx, lines))
+        std::fprintf(stderr, "vcat_bench_output: nothing exported\n");
+}
+
+// The floor's read: one plain SELECT of categories and codes, in the listing's order, handed
+// on row by row as the four cells the listing shows.
+template <typename Visit>
+void ReadListingByHand(const QSqlDatabase &db, Visit visit)
+{
+    static const QString types[] = {QStringLiteral("无限制"), QStringLiteral("借方必有"), QStringLiteral("贷方必有"),
+                                    QStringLiteral("凭证必无"), QStringLiteral("凭证必有")};
+    QSqlQuery q(db);
+    q.setForwardOnly(true);
+    if (!q.exec(QStringLiteral("select d.csign, d.ctext, d.itype, s.ccode from dsign d left join dsigns s "
+                               "on s.csign = d.csign and d.itype between 1 and 4 order by d.isignseq, d.csign, s.ccode")))
+        std::fprintf(stderr, "vcat_bench_output: %s\n", qPrintable(q.lastError().text()));
+    QString cells[4];
+    bool open = false;
+    while (q.next()) {
+        const QString sign = q.value(0).toString();
+        if (!open || sign != cells[0]) {
+            if (open)
+                visit(cells);
+            const int type = q.value(2).toInt();
+            cells[0] = sign;
+            cells[1] = q.value(1).toString();
+            cells[2] = types[type >= 0 && type <= 4 ? type : 0];
+            cells[3].clear();
+            open = true;
+        }
+        if (!q.value(3).isNull()) {
+            if (!cells[3].isEmpty())
+                cells[3] += QLatin1Char(',');
+            cells[3] += q.value(3).toString();
+        }
+    }
+    if (open)
+        visit(cells);
+}
+
+// The floor: the rows read by one plain SELECT, written by libxlsxwriter as the same cells with
+// the same widths and bold captions, straight to the file.
+void WriteXlsxByHand(const OutputLedger &ledger)
+{
+    const QByteArray path = QFile::encodeName(ledger.File("floor.xlsx"));
+    const double widths[] = {4, 16, 12, 60};
+    lxw_workbook *workbook = workbook_new(path.constData());
+    lxw_worksheet *sheet = workbook_add_worksheet(workbook, nullptr);
+    lxw_format *bold = workbook_add_format(workbook);
+    format_set_bold(bold);
+    for (lxw_col_t c = 0; c < 4; ++c) {
+        worksheet_set_column(sheet, c, c, widths[c], nullptr);
+        worksheet_write_string(sheet, 0, c, ledger.rows[0].at(int(c)).toUtf8().constData(), bold);
+    }
+    lxw_row_t r = 0;
+    ReadListingByHand(ledger.Db(), [sheet, &r](const QString *cells) {
+        ++r;
+        for (lxw_col_t c = 0; c < 4; ++c) {
+            if (!cells[c].isEmpty())
+                worksheet_write_string(sheet, r, c, cells[c].toUtf8().constData(), nullptr);
+        }
+    });
+    workbook_close(workbook);
+}
+
+// The floor must write what the export writes: the same cells, read its own way.
+bool FloorReadsTheListing(const OutputLedger &ledger)
+{
+    std::vector<QStringList> rows{ledger.rows.front()};
+    ReadListingByHand(ledger.Db(), [&rows](const QString *cells) { rows.push_back({cells[0], cells[1], cells[2], cells[3]}); });
+    return rows == ledger.rows;
+}
+
 void ListingToXlsx(benchmark::State &state)
 {
     OutputLedger &ledger = Ledger();
-    QStringList lines;
-    for (auto _ : state) {
-        if (!ExportListingToFile(ledger.File("listing.xlsx"), ExportFormat::Xlsx, lines))
-            state.SkipWithError("nothing exported");
+    if (!FloorReadsTheListing(ledger)) {
+        state.SkipWithError("the floor reads other cells than the listing");
+        return;
     }
+    ReportPair(state, 40, Timed([&ledger] { ExportXlsx(ledger); }), Timed([&ledger] { WriteXlsxByHand(ledger); }));
     state.counters["categories"] = kCategories;
 }
 
-// The floor: libxlsxwriter writing the same cells, already in memory, straight to the file.
-void XlsxWriterFloor(benchmark::State &state)
+// The same pair with the C library told to keep freed heap memory. libxlsxwriter deflates every
+// part of a workbook with a fresh 256 KiB zlib state; when that state lies at the top of the heap,
+// freeing it gives the memory back to the system and the next part faults it in again, about
+// twenty times a workbook. Which side pays depends on what the other left in the heap before it,
+// so this run shows the two with that cost taken out for both. Runs last: the setting stays.
+void ListingToXlsxHeapKept(benchmark::State &state)
 {
-    OutputLedger &ledger = Ledger();
-    const QByteArray path = QFile::encodeName(ledger.File("floor.xlsx"));
-    const double widths[] = {4, 16, 12, 60};
-    for (auto _ : state) {
-        lxw_workbook *workbook = workbook_new(path.constData());
-        lxw_worksheet *sheet = workbook_add_worksheet(workbook, nullptr);
-        lxw_format *bold = workbook_add_format(workbook);
-        format_set_bold(bold);
-        for (lxw_col_t c = 0; c < 4; ++c)
-            worksheet_set_column(sheet, c, c, widths[c], nullptr);
-        for (size_t r = 0; r < ledger.rows.size(); ++r) {
-            for (int c = 0; c < 4; ++c) {
-                const QString &cell = ledger.rows[r].at(c);
-                if (!cell.isEmpty())
-                    worksheet_write_string(sheet, lxw_row_t(r), lxw_col_t(c), cell.toUtf8().constData(),
-                                           r == 0 ? bold : nullptr);
-            }
-        }
-        workbook_close(workbook);
-    }
-    state.counters["categories"] = kCategories;
+    mallopt(M_TRIM_THRESHOLD, 64 << 20);
+    ListingToXlsx(state);
 }
 
 // What the export reads before it writes: the listing rebuilt from storage.
@@ -154,20 +227,13 @@ int main(int argc, char *argv[])
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
-    // Subject and floor alternate, so that neither always meets the other's leftovers.
-    for (int pass = 0; pass < 3; ++pass) {
-        benchmark::RegisterBenchmark("ListingToPdf/1000", ListingToPdf)->Unit(benchmark::kMillisecond)->Iterations(5);
-        benchmark::RegisterBenchmark("TextDocumentFloor/1000", TextDocumentFloor)
-            ->Unit(benchmark::kMillisecond)
-            ->Iterations(5);
-    }
-    for (int pass = 0; pass < 3; ++pass) {
-        benchmark::RegisterBenchmark("ListingToXlsx/1000", ListingToXlsx)->Unit(benchmark::kMillisecond)->Iterations(10);
-        benchmark::RegisterBenchmark("XlsxWriterFloor/1000", XlsxWriterFloor)
-            ->Unit(benchmark::kMillisecond)
-            ->Iterations(10);
-    }
     benchmark::RegisterBenchmark("FillPrintGrid/1000", FillListing)->Unit(benchmark::kMillisecond)->Iterations(10);
+    // Subject and floor alternate round by round (ReportPair), each pair in one iteration.
+    using Run = void (*)(benchmark::State &);
+    for (const auto &[name, run] : {std::pair<const char *, Run>{"ListingToPdf/1000", ListingToPdf},
+                                    std::pair<const char *, Run>{"ListingToXlsx/1000", ListingToXlsx},
+                                    std::pair<const char *, Run>{"ListingToXlsx/1000/heap-kept", ListingToXlsxHeapKept}})
+        benchmark::RegisterBenchmark(name, run)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
     return 0;

@@ -15,6 +15,12 @@ AutoClose::AutoClose(QObject *parent) : QObject(parent)
     const int ms = qEnvironmentVariableIntValue("VCAT_AUTOCLOSE_MS", &ok);
     if (!ok || ms <= 0)
         return;
+    const QString keys = qEnvironmentVariable("VCAT_AUTOKEYS");
+    if (!keys.isEmpty()) {
+        m_keys = std::make_unique<KeyScript>(keys);
+        for (const QString &word : m_keys->Unknown())
+            std::fprintf(stderr, "vcatset: VCAT_AUTOKEYS: %s?\n", word.toUtf8().constData());
+    }
     auto *timer = new QTimer(this);
     connect(timer, &QTimer::timeout, this, &AutoClose::CloseActiveModal);
     timer->start(ms);
@@ -24,6 +30,8 @@ void AutoClose::CloseActiveModal()
 {
     auto *dialog = qobject_cast<QDialog *>(QApplication::activeModalWidget());
     if (!dialog)
+        return;
+    if (m_keys && !qobject_cast<QMessageBox *>(dialog) && m_keys->Next(dialog))
         return;
     QString line = QStringLiteral("autoclose: %1 [%2]")
                        .arg(QString::fromLatin1(dialog->metaObject()->className()), dialog->windowTitle());

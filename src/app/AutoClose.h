@@ -1,6 +1,10 @@
 #pragma once
 
+#include "KeyScript.h"
+
 #include <QObject>
+
+#include <memory>
 
 class QTimer;
 
@@ -11,6 +15,9 @@ namespace vcat::app {
 //   autoclose: <class> [<title>] <message text, for a message box>
 // and closed as by Esc. Scripts and the end-to-end tests use it to see which window opened
 // without anybody at the screen. Without the variable it does nothing.
+// With VCAT_AUTOKEYS as well (keys as KeyScript reads them), a window other than a message box
+// is first typed into, one key per tick, until the keys are used up; message boxes are still
+// reported and closed at once.
 class AutoClose : public QObject {
     Q_OBJECT
 public:
@@ -18,6 +25,8 @@ public:
 
 private:
     void CloseActiveModal();
+
+    std::unique_ptr<KeyScript> m_keys;
 };
 
 } // namespace vcat::app

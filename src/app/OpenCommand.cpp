@@ -16,6 +16,7 @@
 #include "OpenOptions.h"
 #include "QtOptions.h"
 #include "ServiceRegistration.h"
+#include "VcatSetFailures.h"
 #include "VcatSetInterface.h"
 
 namespace vcat::app {
@@ -101,6 +102,14 @@ int Open(HostApplication &app, const OpenOptions &options)
     }
     if (app.FailuresShown() > 0)
         return ExitCode::Failed;
+    // A failure the component showed in its own box (a row save, a delete, the renumbering at
+    // close): the user saw it, and so must whoever runs this program.
+    if (auto *shown = qobject_cast<VcatSetFailures *>(component.get())) {
+        if (const auto failure = shown->LastFailureShown()) {
+            FailureLine(*failure);
+            return ExitCode::Failed;
+        }
+    }
     return session.login->RefusalsShown() > 0 ? ExitCode::Refused : ExitCode::Done;
 }
 

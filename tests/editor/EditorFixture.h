@@ -21,15 +21,15 @@ struct StoredCategory {
     int seq;
 };
 
-// A real SQLite ledger behind a ledger service of language factor 1, a message recorder, and a
-// component folder holding a help file.
+// A real ledger (SQLite unless told otherwise) behind a ledger service of language factor 1, a
+// message recorder, and a component folder holding a help file.
 struct EditorFixture {
-    std::shared_ptr<data::SqlDatabase> db = NewTestDatabase(data::Engine::Sqlite);
+    std::shared_ptr<data::SqlDatabase> db;
     std::shared_ptr<FakeLedgerService> ledger = std::make_shared<FakeLedgerService>();
     std::shared_ptr<ScriptedMessages> messages = ScriptedMessages::Install();
     QTemporaryDir folder;
 
-    EditorFixture()
+    explicit EditorFixture(data::Engine engine = data::Engine::Sqlite) : db(NewTestDatabase(engine))
     {
         ledger::CreateLedgerSchema(*db);
         ledger->database = db;
@@ -52,6 +52,11 @@ struct EditorFixture {
         for (const StoredCategory &c : categories)
             db->Execute(QStringLiteral("insert into dsign (i_id, cSign, ctext, itype, isignseq) values (?, ?, ?, ?, ?)"),
                         {c.id, c.sign, c.name, c.type, c.seq});
+        // Ids given by hand do not move PostgreSQL's identity: the next category the editor
+        // adds must not be handed one of them.
+        if (db->engine() == data::Engine::Postgres && !categories.isEmpty())
+            db->Execute(QStringLiteral("select setval(pg_get_serial_sequence('dsign', 'i_id'), "
+                                       "(select max(i_id) from dsign))"));
     }
 
     void StoreCodes(const QString &sign, const QStringList &codes)

@@ -5,6 +5,7 @@
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QComboBox>
+#include <QInputMethodEvent>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
@@ -26,7 +27,7 @@ const QString InUse = QStringLiteral("已有2张凭证使用此凭证类别，")
 } // namespace
 
 // Entry, row commit, delete, reorder and close of the category editor, typed and clicked
-// through its real widgets on a SQLite ledger.
+// through its real widgets, every case on a SQLite and on a PostgreSQL ledger.
 class TestGridEntry : public QObject {
     Q_OBJECT
 
@@ -113,7 +114,19 @@ private:
     }
 
 private slots:
-    void init() { m_fixture = std::make_unique<EditorFixture>(); }
+    void initTestCase_data()
+    {
+        QTest::addColumn<data::Engine>("engine");
+        for (data::Engine e : TestEngines())
+            QTest::newRow(EngineName(e).toLatin1().constData()) << e;
+    }
+
+    void init()
+    {
+        QFETCH_GLOBAL(data::Engine, engine);
+        VCAT_REQUIRE_ENGINE(engine);
+        m_fixture = std::make_unique<EditorFixture>(engine);
+    }
 
     void cleanup()
     {
@@ -280,6 +293,185 @@ private slots:
         QCOMPARE(Messages(), QStringList{QString::fromUtf8("凭证类别已使用，不能修改凭证类别字！")});
         QCOMPARE(Grid()->TextMatrix(1, 1), QString::fromUtf8("记"));
         QCOMPARE(Grid()->Col(), 1);
+    }
+
+    // The in-use marker stands for the row the editor itself moved to, so a sign edit started
+    // without a character key (F2, an input method) is judged by that row's category.
+    void markerFollowsTheEditorsOwnMoves_data()
+    {
+        QTest::addColumn<QString>("how");
+        QTest::addColumn<int>("row");        // where the sign is then typed
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("sign");   // in that cell afterwards
+        QTest::addColumn<bool>("marker");
+        QTest::addColumn<QStringList>("messages");
+        const QString refused = QString::fromUtf8("凭证类别已使用，不能修改凭证类别字！");
+        const QString guard = QString::fromUtf8("增加状态下，不能修改其他凭证类别！");
+        QTest::newRow("marker: the new row opened from a category in use") << "add" << 4 << "b" << "B" << false
+                                                                            << QStringList{};
+        QTest::newRow("marker: back to the new row after the add-mode message")
+            << "guard" << 4 << "b" << "B" << false << QStringList{guard};
+        QTest::newRow("marker: the row that follows a deleted one is in use")
+            << "delete" << 2 << "q" << QString::fromUtf8("付") << true
+            << QStringList{QString::fromUtf8("    是否删除当前凭证类别？    \r\n\r\n  类别：收\r\n  名称：收款凭证"), refused};
+    }
+
+    void markerFollowsTheEditorsOwnMoves()
+    {
+        QFETCH(QString, how);
+        QFETCH(int, row);
+        QFETCH(QString, typed);
+        QFETCH(QString, sign);
+        QFETCH(bool, marker);
+        QFETCH(QStringList, messages);
+        Open();
+        auto *picture = m_form->findChild<QWidget *>(QStringLiteral("Picture1"));
+        QVERIFY(picture->isVisible()); // row 1, 记, is in use
+        if (how == QLatin1String("add")) {
+            Add();
+        } else if (how == QLatin1String("guard")) {
+            // As after a failed save of the new row, which lets the user go on.
+            Add();
+            GoTo(1, 1);
+            QTest::mouseClick(Grid()->viewport(), Qt::LeftButton, Qt::NoModifier,
+                              Grid()->visualRect(Grid()->model()->index(0, 1)).center());
+            QVERIFY(picture->isVisible());
+            Key(Qt::Key_F2);
+            QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("ZZ"));
+            Key(Qt::Key_Return);
+            QTRY_COMPARE(Grid()->EditState(), 0);
+            QCoreApplication::processEvents();
+        } else {
+            F().ledger->usage.insert(QString::fromUtf8("付"), InUse);
+            Key(Qt::Key_Down);
+            QVERIFY(!picture->isVisible());
+            F().messages->answers = {MsgAnswer::Yes};
+            QTest::keyClick(Grid(), Qt::Key_D, Qt::ControlModifier);
+        }
+        QCOMPARE(QPoint(Grid()->Row(), Grid()->Col()), QPoint(row, 1));
+        QCOMPARE(picture->isVisible(), marker);
+        Key(Qt::Key_F2);
+        QCOMPARE(Grid()->EditState(), 1);
+        QTest::keyClicks(QApplication::focusWidget(), typed);
+        Key(Qt::Key_Return);
+        QTRY_COMPARE(Grid()->EditState(), 0);
+        QCOMPARE(Grid()->TextMatrix(row, 1), sign);
+        QCOMPARE(Messages(), messages);
+    }
+
+    // A command that selects the whole row (Col 0, the hidden id column) leaves the arrow keys
+    // working: they go on from the row's first cell.
+    void arrowsMoveOnFromAWholeRow_data()
+    {
+        QTest::addColumn<QString>("how");
+        QTest::addColumn<int>("key");
+        QTest::addColumn<QPoint>("to");   // row, column
+        QTest::newRow("whole row: Down after a delete refused") << "refused" << int(Qt::Key_Down) << QPoint(2, 1);
+        QTest::newRow("whole row: Right after a delete refused") << "refused" << int(Qt::Key_Right) << QPoint(1, 1);
+        QTest::newRow("whole row: Down after a move by key") << "moved" << int(Qt::Key_Down) << QPoint(3, 1);
+        QTest::newRow("whole row: Up after a move by key") << "moved" << int(Qt::Key_Up) << QPoint(1, 1);
+    }
+
+    void arrowsMoveOnFromAWholeRow()
+    {
+        QFETCH(QString, how);
+        QFETCH(int, key);
+        QFETCH(QPoint, to);
+        Open();
+        GoTo(1, 1);
+        if (how == QLatin1String("refused")) {
+            QTest::keyClick(Grid(), Qt::Key_D, Qt::ControlModifier);
+            QCOMPARE(Messages(), QStringList{InUse + QString::fromUtf8("不能删除！")});
+        } else {
+            Key(Qt::Key_Down, Qt::ControlModifier);
+            QCOMPARE(Grid()->TextMatrix(2, 1), QString::fromUtf8("记"));
+        }
+        QCOMPARE(Grid()->Col(), 0);
+        QCOMPARE(QApplication::focusWidget(), Grid());
+        Key(Qt::Key(key));
+        QCOMPARE(QPoint(Grid()->Row(), Grid()->Col()), to);
+    }
+
+    // Ctrl+Up and Ctrl+Down are the order buttons for the keyboard; the grid keeps the focus.
+    void orderKeys_data()
+    {
+        QTest::addColumn<int>("key");
+        QTest::addColumn<bool>("editing");
+        QTest::addColumn<QStringList>("signs");
+        QTest::addColumn<int>("row");
+        QTest::newRow("order key: Ctrl+Down twice takes the category to the end")
+            << int(Qt::Key_Down) << false << QStringList{"收", "付", "记"} << 3;
+        QTest::newRow("order key: Ctrl+Up on the first row moves nothing")
+            << int(Qt::Key_Up) << false << QStringList{"记", "收", "付"} << 1;
+        QTest::newRow("order key: an open cell edit stays open, nothing moves")
+            << int(Qt::Key_Down) << true << QStringList{"记", "收", "付"} << 1;
+    }
+
+    void orderKeys()
+    {
+        QFETCH(int, key);
+        QFETCH(bool, editing);
+        QFETCH(QStringList, signs);
+        QFETCH(int, row);
+        Open();
+        GoTo(1, 2);
+        if (editing)
+            Key(Qt::Key_F2);
+        Key(Qt::Key(key), Qt::ControlModifier);
+        Key(Qt::Key(key), Qt::ControlModifier);
+        QCOMPARE(Grid()->EditState(), editing ? 1 : 0);
+        QStringList shown;
+        for (int r = 1; r < Grid()->Rows(); ++r)
+            shown << Grid()->TextMatrix(r, 1);
+        QCOMPARE(shown, signs);
+        QCOMPARE(Grid()->Row(), row);
+        if (!editing)
+            QCOMPARE(QApplication::focusWidget(), Grid());
+    }
+
+    // The marker stands for the category stored under the row, not for a sign typed over it:
+    // a sign typed like one in use and refused as a duplicate can still be put right.
+    void retypedSignIsJudgedByTheStoredCategory_data()
+    {
+        QTest::addColumn<bool>("newRow");
+        QTest::addColumn<int>("row");
+        QTest::addColumn<QString>("stored");   // the row as stored once left
+        QTest::newRow("stored sign: an unused category given an in-use sign by mistake") << false << 2
+                                                                                       << "P|收款凭证|1|2";
+        QTest::newRow("stored sign: the new row given an in-use sign by mistake") << true << 4 << "P|NEW|0|4";
+    }
+
+    void retypedSignIsJudgedByTheStoredCategory()
+    {
+        QFETCH(bool, newRow);
+        QFETCH(int, row);
+        QFETCH(QString, stored);
+        Open();
+        if (newRow) {
+            Add();
+            Grid()->SetTextMatrix(4, 2, QStringLiteral("NEW"));
+        } else {
+            GoTo(1, 1);
+            Key(Qt::Key_Down);
+        }
+        Key(Qt::Key_F2);
+        QVERIFY(Grid()->EditState() == 1);
+        Key(Qt::Key_A, Qt::ControlModifier);
+        QInputMethodEvent commit;
+        commit.setCommitString(QString::fromUtf8("记"));
+        QApplication::sendEvent(QApplication::focusWidget(), &commit);
+        Key(Qt::Key_Return);
+        QTRY_COMPARE(Grid()->EditState(), 0);
+        QCOMPARE(Messages(), QStringList{QString::fromUtf8("凭证类别字不能重复！")});
+        QCOMPARE(QPoint(Grid()->Row(), Grid()->Col()), QPoint(row, 1));
+        Type(QStringLiteral("p"));
+        Key(Qt::Key_Return);
+        QTRY_COMPARE(Grid()->EditState(), 0);
+        QCOMPARE(Grid()->TextMatrix(row, 1), QStringLiteral("P"));
+        QCOMPARE(Messages().size(), 1);
+        Key(Qt::Key_Up);
+        QCOMPARE(Grid()->Row(), row - 1);
+        QVERIFY2(Stored().contains(stored), qPrintable(Stored().join(QLatin1Char(' '))));
     }
 
     void deleteActsOnTheStoredCategory_data()

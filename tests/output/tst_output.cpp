@@ -120,6 +120,32 @@ private slots:
         QCOMPARE(grid.Rows(), 1);
     }
 
+    // A stored text may hold a TAB or a line break (written by another program); it stays in its
+    // own cell and moves no other cell of its row.
+    void listingKeepsEachTextInItsCell_data()
+    {
+        AddEngineColumn();
+        QTest::addColumn<QString>("name");
+        QTest::newRow("sqlite/tab inside a name") << Engine::Sqlite << QStringLiteral("收\t款");
+        QTest::newRow("sqlite/tab at the end of a name") << Engine::Sqlite << QStringLiteral("收款\t");
+        QTest::newRow("sqlite/line break inside a name") << Engine::Sqlite << QStringLiteral("收\n款");
+        QTest::newRow("postgres/tab inside a name") << Engine::Postgres << QStringLiteral("收\t款");
+    }
+
+    void listingKeepsEachTextInItsCell()
+    {
+        QFETCH(Engine, engine);
+        QFETCH(QString, name);
+        VCAT_REQUIRE_ENGINE(engine);
+        OutputFixture f(engine);
+        f.Store({{QStringLiteral("收"), name, 1, 1}, {QStringLiteral("付"), QStringLiteral("付款凭证"), 0, 2}});
+        f.StoreCodes(QStringLiteral("收"), {QStringLiteral("1002")});
+        PrintGrid grid;
+        FillPrintGrid(grid);
+        QCOMPARE(grid.Cols(), 4);
+        QCOMPARE(GridRows(grid), (Rows{{"收", name, "借方必有", "1002"}, {"付", "付款凭证", "无限制", ""}}));
+    }
+
     void templatePaths_data()
     {
         AddEngineColumn();

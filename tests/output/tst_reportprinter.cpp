@@ -5,6 +5,7 @@
 #include "ReportPrinter.h"
 #include "ReportRenderer.h"
 #include "ReportTemplate.h"
+#include "Twips.h"
 #include "PdfRead.h"
 #include "XlsxRead.h"
 
@@ -39,6 +40,42 @@ void FillGrid(PrintGrid &grid, int rows)
         grid.AddItem(QStringLiteral("R%1\t名称%1\t1001,%1").arg(r, 4, 10, QLatin1Char('0')));
         grid.SetRowHeight(r, 320);
     }
+}
+
+// The cells of a CSV file as a spreadsheet program splits them: quoted cells may hold commas,
+// doubled quotes and line breaks; records end with CRLF.
+QList<QStringList> ReadCsv(const QString &text)
+{
+    QList<QStringList> records;
+    QStringList record;
+    QString cell;
+    bool quoted = false;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text.at(i);
+        if (quoted) {
+            if (c == QLatin1Char('"') && i + 1 < text.size() && text.at(i + 1) == QLatin1Char('"')) {
+                cell += c;
+                ++i;
+            } else if (c == QLatin1Char('"')) {
+                quoted = false;
+            } else {
+                cell += c;
+            }
+        } else if (c == QLatin1Char('"')) {
+            quoted = true;
+        } else if (c == QLatin1Char(',')) {
+            record << cell;
+            cell.clear();
+        } else if (c == QLatin1Char('\r') && i + 1 < text.size() && text.at(i + 1) == QLatin1Char('\n')) {
+            records << (record << cell);
+            record.clear();
+            cell.clear();
+            ++i;
+        } else {
+            cell += c;
+        }
+    }
+    return records;
 }
 
 } // namespace
@@ -307,6 +344,87 @@ private slots:
             QVERIFY(widths.at(0) < widths.at(1) && widths.at(1) < widths.at(2));
         }
         QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList{QStringLiteral("out.data")});
+    }
+
+    // The view of a grid shows the sizes the grid keeps in twips, whether it was filled while
+    // hidden, or rebuilt and added to while shown.
+    void gridViewFollowsTwips_data()
+    {
+        QTest::addColumn<bool>("shownFirst");
+        QTest::newRow("filled hidden, then shown") << false;
+        QTest::newRow("shown, then filled") << true;
+    }
+
+    void gridViewFollowsTwips()
+    {
+        QFETCH(bool, shownFirst);
+        PrintGrid grid;
+        grid.resize(600, 400);
+        if (shownFirst)
+            grid.show();
+        FillGrid(grid, 3);
+        grid.SetColWidth(2, 5000);
+        grid.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&grid));
+        auto sizesMatch = [&grid] {
+            for (int c = 0; c < grid.Cols(); ++c) {
+                if (grid.columnWidth(c) != TwipsToPxX(grid.ColWidth(c), &grid))
+                    return false;
+            }
+            for (int r = 0; r < grid.Rows(); ++r) {
+                if (grid.rowHeight(r) != TwipsToPxY(grid.RowHeight(r), &grid))
+                    return false;
+            }
+            return grid.model()->rowCount() == grid.Rows() && grid.model()->columnCount() == grid.Cols();
+        };
+        QVERIFY(sizesMatch());
+        QCOMPARE(grid.model()->index(3, 1).data().toString(), QStringLiteral("名称0003"));
+        // Rebuilt while shown: the reset must not leave the view at its default sizes.
+        FillGrid(grid, 5);
+        QVERIFY(sizesMatch());
+        QVERIFY(grid.rowHeight(0) > grid.rowHeight(1));
+    }
+
+    // A stored sign, name or account list is outside input: no cell of the CSV may open in a
+    // spreadsheet as a formula, and what a cell holds otherwise reads back unchanged.
+    void csvCellsNeverRunAsFormulas_data()
+    {
+        QTest::addColumn<QString>("stored");
+        QTest::addColumn<QString>("readBack");
+        QTest::newRow("formula: equals") << QStringLiteral("=1+1") << QStringLiteral("'=1+1");
+        QTest::newRow("formula: plus") << QStringLiteral("+1001") << QStringLiteral("'+1001");
+        QTest::newRow("formula: minus") << QStringLiteral("-2+3") << QStringLiteral("'-2+3");
+        QTest::newRow("formula: at") << QStringLiteral("@SUM(A1)") << QStringLiteral("'@SUM(A1)");
+        QTest::newRow("formula: tab first") << QStringLiteral("\t=1") << QStringLiteral("'\t=1");
+        QTest::newRow("formula: carriage return first") << QStringLiteral("\r=1") << QStringLiteral("'\r=1");
+        QTest::newRow("formula: with quotes and commas")
+            << QStringLiteral("=HYPERLINK(\"http://x\",\"付款\")") << QStringLiteral("'=HYPERLINK(\"http://x\",\"付款\")");
+        QTest::newRow("plain: Chinese") << QStringLiteral("付款凭证") << QStringLiteral("付款凭证");
+        QTest::newRow("plain: minus inside") << QStringLiteral("1001-01") << QStringLiteral("1001-01");
+        QTest::newRow("plain: apostrophe first") << QStringLiteral("'记") << QStringLiteral("'记");
+        QTest::newRow("plain: line break inside") << QStringLiteral("收\n款") << QStringLiteral("收\n款");
+        QTest::newRow("plain: empty") << QString() << QString();
+    }
+
+    void csvCellsNeverRunAsFormulas()
+    {
+        QFETCH(QString, stored);
+        QFETCH(QString, readBack);
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("out.csv"));
+        const QList<ExportColumn> columns{{QStringLiteral("类别字"), 10, 2}, {QStringLiteral("类别名称"), 10, 14},
+                                          {QStringLiteral("限制科目"), 10, 255}};
+        // The same text in every column, and once beside plain cells.
+        const std::vector<QStringList> rows{{stored, stored, stored}, {QStringLiteral("记"), stored, QStringLiteral("1001")}};
+        WriteCsv(path, columns, rows);
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const QByteArray bytes = file.readAll();
+        QVERIFY(bytes.startsWith("\xEF\xBB\xBF"));
+        const QList<QStringList> cells = ReadCsv(QString::fromUtf8(bytes.mid(3)));
+        QCOMPARE(cells, (QList<QStringList>{{QStringLiteral("类别字"), QStringLiteral("类别名称"), QStringLiteral("限制科目")},
+                                            {readBack, readBack, readBack},
+                                            {QStringLiteral("记"), readBack, QStringLiteral("1001")}}));
     }
 
     void exportIntoMissingFolderWritesNothing_data()

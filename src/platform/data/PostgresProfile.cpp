@@ -10,6 +10,10 @@ namespace vcat::data {
 
 namespace {
 constexpr int kConnectTimeoutSeconds = 10;
+constexpr int kKeepaliveIdleSeconds = 30;
+constexpr int kKeepaliveIntervalSeconds = 10;
+constexpr int kKeepaliveCount = 3;
+constexpr int kUserTimeoutMs = 30000;
 const QString kMaintenanceDatabase = QStringLiteral("postgres");
 } // namespace
 
@@ -29,7 +33,17 @@ void PostgresProfile::Configure(QSqlDatabase &db, const ConnectionUrl &url) cons
         db.setUserName(url.user);
     // Only to the server the operator named, or one the password file lists.
     db.setPassword(PasswordFor(url));
-    QString options = QStringLiteral("connect_timeout=%1").arg(kConnectTimeoutSeconds);
+    // Every wait on the server is bounded. A stopped server answers at once (connection
+    // refused or reset). A machine that vanishes mid-statement is given up after
+    // tcp_user_timeout of unanswered sending, and while waiting for an answer after about a
+    // minute of unanswered keepalives; a row held by someone else after lock_timeout (below).
+    QString options = QStringLiteral("connect_timeout=%1;keepalives=1;keepalives_idle=%2;keepalives_interval=%3;"
+                                     "keepalives_count=%4;tcp_user_timeout=%5")
+                          .arg(kConnectTimeoutSeconds)
+                          .arg(kKeepaliveIdleSeconds)
+                          .arg(kKeepaliveIntervalSeconds)
+                          .arg(kKeepaliveCount)
+                          .arg(kUserTimeoutMs);
     if (IsIdentifier(url.sslMode))
         options += QStringLiteral(";sslmode=") + url.sslMode;
     db.setConnectOptions(options);
@@ -38,8 +52,10 @@ void PostgresProfile::Configure(QSqlDatabase &db, const ConnectionUrl &url) cons
 QStringList PostgresProfile::SetupStatements() const
 {
     // A row held by another operator gives 3260 after a while instead of waiting for ever.
+    // The server's warnings (one comes with every shutdown) would only reach stderr through
+    // the client library; failures come as errors and are shown with their number.
     return {QStringLiteral("SET lock_timeout = '10s'"),
-            QStringLiteral("SET client_min_messages = warning")};
+            QStringLiteral("SET client_min_messages = error")};
 }
 
 bool PostgresProfile::Prepare(const ConnectionUrl &url, bool create) const

@@ -56,11 +56,19 @@ SqlDatabase::SqlDatabase(std::unique_ptr<EngineProfile> profile, const QString &
 
 SqlDatabase::~SqlDatabase()
 {
-    // Every query of the connection must be gone before it is closed and removed.
-    m_cache.reset();
-    m_connection.close();
-    m_connection = QSqlDatabase();
-    QSqlDatabase::removeDatabase(m_connectionName);
+    if (ConnectionGone()) {
+        // The server went away: a kept statement freed now could only fail, and the driver
+        // would say so on stderr. The driver goes first; the kept queries then go quietly.
+        m_connection = QSqlDatabase();
+        QSqlDatabase::removeDatabase(m_connectionName);
+        m_cache.reset();
+    } else {
+        // Every query of the connection must be gone before it is closed and removed.
+        m_cache.reset();
+        m_connection.close();
+        m_connection = QSqlDatabase();
+        QSqlDatabase::removeDatabase(m_connectionName);
+    }
     while (!m_atClose.isEmpty()) {
         try {
             m_atClose.takeLast()();
@@ -133,6 +141,13 @@ QString SqlDatabase::DisplayUrl() const
 QSqlDatabase SqlDatabase::Connection() const
 {
     return m_connection;
+}
+
+bool SqlDatabase::ConnectionGone() const
+{
+    // The PostgreSQL driver is open only while the client library's connection is good; once
+    // the server has gone it stays closed: nothing reconnects behind the operator's back.
+    return m_profile->Kind() == Engine::Postgres && !Connection().isOpen();
 }
 
 bool SqlDatabase::InTransaction() const
@@ -283,6 +298,9 @@ void SqlDatabase::Fail(const QSqlError &error, const QString &operation, const Q
 
 void SqlDatabase::RunControl(const QString &operation, const QString &sql)
 {
+    if (ConnectionGone())
+        throw DataError(DataErrorNumber::ConnectionLost, DataErrorText(DataErrorNumber::ConnectionLost), operation,
+                        sql, QStringLiteral("the server of %1 has gone").arg(m_displayUrl));
     QSqlQuery q(Connection());
     if (!q.exec(sql))
         Fail(q.lastError(), operation, sql);
@@ -342,6 +360,13 @@ void SqlDatabase::Rollback()
     const int depth = m_levels.size();
     m_levels.removeLast();
     Ended(depth, false);
+    // The server undid the transaction when the connection went; there is nobody to ask.
+    if (ConnectionGone()) {
+        if (!m_levels.isEmpty())
+            m_levels.last() = {true, DataErrorNumber::ConnectionLost, QStringLiteral("the server has gone")};
+        throw DataError(DataErrorNumber::ConnectionLost, DataErrorText(DataErrorNumber::ConnectionLost), operation,
+                        QStringLiteral("ROLLBACK"), QStringLiteral("the server of %1 has gone").arg(m_displayUrl));
+    }
     QSqlQuery q(Connection());
     if (depth > 1) {
         const QString savepoint = QStringLiteral("vcat_sp%1").arg(depth - 1);

@@ -53,6 +53,8 @@ public:
     // For engine-specific statements of the ledger layer.
     QSqlDatabase Connection() const;
     bool InTransaction() const;
+    // A PostgreSQL connection whose server has gone (stopped, restarted, the network cut).
+    bool ConnectionGone() const;
     // Runs after the connection is closed, e.g. to remove a test database; the last one
     // added runs first.
     void AtClose(std::function<void()> action);

@@ -27,6 +27,18 @@ void EditGrid::keyPressEvent(QKeyEvent *event)
         event->accept();
         return;
     }
+    // A whole row selected through the hidden id column leaves the view no cell to move up or
+    // down from: the move starts at the row's first visible cell instead.
+    const int key = event->key();
+    if ((key == Qt::Key_Up || key == Qt::Key_Down || key == Qt::Key_PageUp || key == Qt::Key_PageDown)
+        && m_row >= 1 && isColumnHidden(m_col)) {
+        for (int c = 0; c < Cols(); ++c) {
+            if (!isColumnHidden(c)) {
+                MoveCurrent(m_row, c);
+                break;
+            }
+        }
+    }
     QTableWidget::keyPressEvent(event);
 }
 

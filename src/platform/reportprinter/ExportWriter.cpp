@@ -1,5 +1,6 @@
 #include "ExportWriter.h"
 
+#include "CsvText.h"
 #include "ReportError.h"
 
 #include <QDir>
@@ -80,21 +81,6 @@ void WriteXlsx(const QString &path, const QList<ExportColumn> &columns, const st
         QFile::remove(temporary);
         Unwritten(path, QString::fromLocal8Bit(std::strerror(errno)));
     }
-}
-
-QString CsvLine(const QStringList &cells)
-{
-    QStringList quoted;
-    quoted.reserve(cells.size());
-    for (const QString &cell : cells) {
-        if (cell.contains(QLatin1Char(',')) || cell.contains(QLatin1Char('"')) || cell.contains(QLatin1Char('\n'))
-            || cell.contains(QLatin1Char('\r')))
-            quoted.append(QLatin1Char('"') + QString(cell).replace(QLatin1String("\""), QLatin1String("\"\""))
-                          + QLatin1Char('"'));
-        else
-            quoted.append(cell);
-    }
-    return quoted.join(QLatin1Char(','));
 }
 
 void WriteCsv(const QString &path, const QList<ExportColumn> &columns, const std::vector<QStringList> &rows)

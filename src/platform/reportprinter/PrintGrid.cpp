@@ -68,7 +68,8 @@ public:
 
 PrintGrid::PrintGrid(QWidget *parent) : QTableView(parent), m_model(new PrintGridModel(this))
 {
-    setModel(m_model);
+    // The model joins the view when the grid is first shown (ShowModel): a grid that stays
+    // hidden, as the listing's does, keeps its cells without any view bookkeeping per row.
     setEditTriggers(QAbstractItemView::NoEditTriggers);
     horizontalHeader()->hide();
     verticalHeader()->hide();
@@ -76,10 +77,46 @@ PrintGrid::PrintGrid(QWidget *parent) : QTableView(parent), m_model(new PrintGri
 
 PrintGrid::~PrintGrid() = default;
 
+bool PrintGrid::Showing() const { return model() == m_model; }
+
+void PrintGrid::ShowModel()
+{
+    if (!Showing())
+        setModel(m_model);
+    ApplySizes();
+}
+
+// The view's sizes in pixels from the twips the grid keeps.
+void PrintGrid::ApplySizes()
+{
+    for (int c = 0; c < Cols(); ++c)
+        setColumnWidth(c, TwipsToPxX(m_model->widths[c], this));
+    for (int r = 0; r < Rows(); ++r)
+        setRowHeight(r, TwipsToPxY(m_model->heights[r], this));
+}
+
+void PrintGrid::showEvent(QShowEvent *event)
+{
+    if (!Showing())
+        ShowModel();
+    QTableView::showEvent(event);
+}
+
 int PrintGrid::Rows() const { return int(m_model->rows.size()); }
 int PrintGrid::Cols() const { return m_model->cols; }
-void PrintGrid::SetRows(int rows) { m_model->Resize(qMax(0, rows), m_model->cols); }
-void PrintGrid::SetCols(int cols) { m_model->Resize(Rows(), qMax(0, cols)); }
+void PrintGrid::SetRows(int rows)
+{
+    m_model->Resize(qMax(0, rows), m_model->cols);
+    if (Showing())
+        ApplySizes(); // a reset gives every row and column the view's default size
+}
+
+void PrintGrid::SetCols(int cols)
+{
+    m_model->Resize(Rows(), qMax(0, cols));
+    if (Showing())
+        ApplySizes();
+}
 
 QString PrintGrid::TextMatrix(int row, int col) const { return m_model->rows.at(row).at(col); }
 
@@ -92,12 +129,15 @@ void PrintGrid::SetTextMatrix(int row, int col, const QString &text)
 
 void PrintGrid::AddItem(const QString &tabJoined) { m_model->Append(tabJoined.split(QLatin1Char('\t'))); }
 
+void PrintGrid::AddItem(const QStringList &cells) { m_model->Append(cells); }
+
 int PrintGrid::ColWidth(int col) const { return m_model->widths.at(col); }
 
 void PrintGrid::SetColWidth(int col, int twips)
 {
     m_model->widths.at(col) = twips;
-    setColumnWidth(col, TwipsToPxX(twips, this));
+    if (Showing())
+        setColumnWidth(col, TwipsToPxX(twips, this));
 }
 
 int PrintGrid::RowHeight(int row) const { return m_model->heights.at(row); }
@@ -105,7 +145,8 @@ int PrintGrid::RowHeight(int row) const { return m_model->heights.at(row); }
 void PrintGrid::SetRowHeight(int row, int twips)
 {
     m_model->heights.at(row) = twips;
-    setRowHeight(row, TwipsToPxY(twips, this));
+    if (Showing())
+        setRowHeight(row, TwipsToPxY(twips, this));
 }
 
 int PrintGrid::ColAlignment(int col) const { return m_model->alignments.at(col); }

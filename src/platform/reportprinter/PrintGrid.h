@@ -27,6 +27,8 @@ public:
     void SetTextMatrix(int row, int col, const QString &text);
     // Appends a row given as its cells joined by TAB.
     void AddItem(const QString &tabJoined);
+    // Appends a row given cell by cell: a cell's own TAB stays in it.
+    void AddItem(const QStringList &cells);
 
     int ColWidth(int col) const;  // twips
     void SetColWidth(int col, int twips);
@@ -38,7 +40,14 @@ public:
     // The cells of one row, column order.
     const QStringList &RowCells(int row) const;
 
+protected:
+    void showEvent(QShowEvent *event) override;
+
 private:
+    bool Showing() const;
+    void ShowModel();
+    void ApplySizes();
+
     PrintGridModel *m_model;
 };
 

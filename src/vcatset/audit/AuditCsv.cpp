@@ -1,6 +1,7 @@
 #include "AuditCsv.h"
 
 #include "AuditLines.h"
+#include "CsvText.h"
 
 #include <QSaveFile>
 
@@ -8,28 +9,7 @@ namespace vcat::audit {
 
 namespace {
 
-// Quoted when it holds a separator, a quote or a line break. A text that a spreadsheet would
-// take for a formula gets a leading apostrophe, so opening the file never runs anything.
-QString Field(QString text)
-{
-    static const QString formulaStart = QStringLiteral("=+-@\t\r");
-    if (!text.isEmpty() && formulaStart.contains(text.front()))
-        text.prepend(QLatin1Char('\''));
-    if (text.contains(QLatin1Char(',')) || text.contains(QLatin1Char('"')) || text.contains(QLatin1Char('\n'))
-        || text.contains(QLatin1Char('\r'))) {
-        text.replace(QLatin1Char('"'), QStringLiteral("\"\""));
-        return QLatin1Char('"') + text + QLatin1Char('"');
-    }
-    return text;
-}
-
-QString Row(const QStringList &fields)
-{
-    QStringList quoted;
-    for (const QString &f : fields)
-        quoted.append(Field(f));
-    return quoted.join(QLatin1Char(',')) + QStringLiteral("\r\n");
-}
+QString Row(const QStringList &fields) { return CsvLine(fields) + QStringLiteral("\r\n"); }
 
 } // namespace
 

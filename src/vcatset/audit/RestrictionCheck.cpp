@@ -15,10 +15,13 @@ namespace vcat::audit {
 namespace {
 
 // r: restricted codes of restricted categories (an empty code would match every account).
-// j: one row per voucher, whether it breaks its category's rule; worked out inside the grouping
-// of the lines, so it is computed once per voucher and not again in every outer grouping term.
-// Then per sign one row counting the vouchers that hold, and one row per breaking voucher
-// (period and number are Null on the counting row): one pass over the lines for both.
+// First part, the restricted categories: j has one row per voucher, whether it breaks its
+// category's rule, worked out inside the grouping of the lines, so it is computed once per
+// voucher and not again in every outer grouping term; then per sign one row counting the
+// vouchers that hold and one row per breaking voucher. Second part, every other sign (no type,
+// type 0 or any other number, or no category at all): only its vouchers are counted. Period and
+// number are Null on counting rows. Kept apart, each part groups only its own lines, and the
+// lines of unrestricted categories are never matched against codes.
 const char kStatement[] =
     "WITH r AS (SELECT s.csign, s.ccode FROM dsigns s JOIN dsign d ON d.csign = s.csign "
     "WHERE d.itype IN (1, 2, 3, 4) AND s.ccode <> '') "
@@ -29,10 +32,14 @@ const char kStatement[] =
     "WHEN 2 THEN 1 - MAX(CASE WHEN r.ccode IS NOT NULL AND a.mc <> 0 THEN 1 ELSE 0 END) "
     "WHEN 3 THEN MAX(CASE WHEN r.ccode IS NULL THEN 0 ELSE 1 END) "
     "WHEN 4 THEN 1 - MAX(CASE WHEN r.ccode IS NULL THEN 0 ELSE 1 END) ELSE 0 END AS breaks "
-    "FROM GL_accvouch a LEFT JOIN dsign d ON d.csign = a.csign "
+    "FROM GL_accvouch a JOIN dsign d ON d.csign = a.csign "
     "LEFT JOIN r ON r.csign = a.csign AND substr(a.ccode, 1, length(r.ccode)) = r.ccode "
-    "WHERE 1 = 1%1 GROUP BY a.iperiod, a.csign, a.ino_id, d.itype) j "
-    "GROUP BY csign, CASE WHEN breaks = 1 THEN iperiod END, CASE WHEN breaks = 1 THEN ino_id END";
+    "WHERE d.itype IN (1, 2, 3, 4)%1 GROUP BY a.iperiod, a.csign, a.ino_id, d.itype) j "
+    "GROUP BY csign, CASE WHEN breaks = 1 THEN iperiod END, CASE WHEN breaks = 1 THEN ino_id END "
+    "UNION ALL "
+    "SELECT csign, NULL, NULL, COUNT(*) FROM (SELECT DISTINCT a.iperiod, a.csign, a.ino_id "
+    "FROM GL_accvouch a WHERE NOT EXISTS (SELECT 1 FROM dsign d WHERE d.csign = a.csign "
+    "AND d.itype IN (1, 2, 3, 4))%1) u GROUP BY csign";
 
 // The lines of this many breaking vouchers are read by one statement.
 constexpr int kVouchersPerRead = 100;
@@ -131,7 +138,9 @@ RestrictionAudit CheckRestrictions(Database &db, const AuditFilter &filter)
     RestrictionAudit audit;
     audit.categories = ReadCategories(db, filter);
     const VoucherConditions conditions = LineConditions(filter, QStringLiteral("a"));
-    auto rs = db.OpenRecordset(RestrictionStatement(conditions.sql), dbOpenSnapshot, conditions.params);
+    // The filter applies to both parts of the statement.
+    auto rs = db.OpenRecordset(RestrictionStatement(conditions.sql), dbOpenSnapshot,
+                               conditions.params + conditions.params);
     for (; !rs->Eof(); rs->MoveNext()) {
         AuditCategory &c = CategoryOf(audit.categories, rs->Fields(QStringLiteral("csign")).Value.toString());
         const QVariant period = rs->Fields(QStringLiteral("iperiod")).Value;

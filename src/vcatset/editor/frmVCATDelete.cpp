@@ -4,6 +4,7 @@
 #include "DataError.h"
 #include "EditGrid.h"
 #include "MessageService.h"
+#include "RowCategory.h"
 #include "basVcat.h"
 
 #include <QPushButton>
@@ -11,31 +12,6 @@
 namespace vcat {
 
 namespace {
-
-struct StoredCategory {
-    bool found = false;
-    QString sign;
-    QString name;
-};
-
-// The category a row stands for is the one stored under its id, whatever the cells show
-// now: an unsaved edit of the sign must not aim the delete at another category.
-StoredCategory StoredUnder(const QString &idText)
-{
-    const QString id = idText.trimmed();
-    if (id.isEmpty())
-        return {};
-    auto rs = basVcat::gLedger()->LedgerDatabase()->OpenRecordset(
-        QStringLiteral("select cSign, ctext from dsign where i_id=?"), dbOpenSnapshot, {id.toLongLong()});
-    StoredCategory stored;
-    if (!rs->Eof()) {
-        stored.found = true;
-        stored.sign = rs->Fields(QStringLiteral("cSign")).Value.toString();
-        stored.name = rs->Fields(QStringLiteral("ctext")).Value.toString();
-    }
-    rs->Close();
-    return stored;
-}
 
 QString ConfirmationText(const QString &sign, const QString &name)
 {
@@ -66,7 +42,7 @@ void frmVCAT::DeleteCategory()
         // The unsaved new row is only taken out of the grid; storage never saw it.
         g.RemoveItem(r);
     } else {
-        const StoredCategory stored = StoredUnder(g.TextMatrix(r, 0));
+        const RowCategory stored = StoredUnder(g.TextMatrix(r, 0));
         if (!stored.found) {
             MsgBox(kDeletedElsewhere, MsgStyle::Information, title);
             g.SetHighLight(0);
@@ -98,6 +74,9 @@ void frmVCAT::DeleteCategory()
     if (g.Rows() == 1) {
         cmdUp->setEnabled(false);
         cmdDown->setEnabled(false);
+    } else if (g.Row() >= 1) {
+        // Another category may now be current without a row change from the grid.
+        RefreshInUseMarker(g.Row());
     }
 }
 

@@ -49,11 +49,15 @@ void frmVCAT::AddCategory()
         g.SetRow(open);
         g.SetCol(1);
         g.SetFocus();
+        RefreshInUseMarker(open);
         return;
     }
     bAdding = true;
     g.AddNewRow(NewRowText(), {});
     g.SetRowHeight(g.Rows() - 1, 255);
+    // The grid raises no row change for its own move: the marker must not go on standing
+    // for the row left, or the new row's sign would be refused as one in use.
+    RefreshInUseMarker(g.Row());
     if (basVcat::rsDsign() && basVcat::rsDsign()->RecordCount() != 0)
         SetCommandsEnabled(true);
 }
@@ -77,6 +81,7 @@ void frmVCAT::grdDisMod_AfterCellEdit(QString &text, int &result, int row, int c
         g.SetRow(NewEntryRow());
         g.SetCol(1);
         g.SetFocus();
+        RefreshInUseMarker(g.Row());
         return;
     }
     if (col == 1 || col == 2) {

@@ -4,6 +4,7 @@
 #include "EditGridRows.h"
 #include "GuardedCall.h"
 #include "LimitType.h"
+#include "RowCategory.h"
 #include "Texts.h"
 
 namespace vcat {
@@ -67,7 +68,14 @@ const EditorRows &frmVCAT::Rows() const
 
 void frmVCAT::RefreshInUseMarker(int row)
 {
-    const QString usage = m_session.Usage(grdDisMod->TextMatrix(row, 1));
+    // The marker stands for the category stored under the row: the new entry row has none yet,
+    // and a sign typed over a stored one (refused as a duplicate, say) must not lock the cell.
+    QString usage;
+    if (row >= 1 && row != grdDisMod->NewRowIndex()) {
+        const RowCategory stored = StoredUnder(grdDisMod->TextMatrix(row, 0));
+        if (stored.found)
+            usage = m_session.Usage(stored.sign);
+    }
     Picture1->setVisible(!usage.isEmpty());
 }
 

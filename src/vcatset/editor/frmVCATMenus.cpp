@@ -1,5 +1,6 @@
 #include "frmVCAT.h"
 
+#include "EditGrid.h"
 #include "EditorCommands.h"
 #include "GuardedCall.h"
 #include "ResourceImages.h"
@@ -8,6 +9,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QShortcut>
 #include <QToolBar>
 
 namespace vcat {
@@ -58,6 +60,19 @@ void frmVCAT::BuildCommands()
     // The order buttons are commands too, but not of the table: they never leave the frame.
     connect(cmdUp, &QPushButton::clicked, this, [this] { RunGuarded([this] { cmdUp_Click(); }); });
     connect(cmdDown, &QPushButton::clicked, this, [this] { RunGuarded([this] { cmdDown_Click(); }); });
+    // The grid keeps Tab for its cells, so the keyboard reaches the buttons by their keys; the
+    // focus stays in the grid, and the key again moves the same category on.
+    const auto orderKey = [this](QPushButton *button, Qt::Key key, const QString &tip, void (frmVCAT::*click)()) {
+        auto *shortcut = new QShortcut(QKeySequence(Qt::CTRL | key), this);
+        connect(shortcut, &QShortcut::activated, this, [this, click] {
+            // Typed in an open cell editor the key moves nothing and leaves the edit open.
+            if (grdDisMod->EditState() == 0)
+                RunGuarded([this, click] { (this->*click)(); });
+        });
+        button->setToolTip(tip);
+    };
+    orderKey(cmdUp, Qt::Key_Up, QStringLiteral("上移（Ctrl+↑）"), &frmVCAT::cmdUp_Click);
+    orderKey(cmdDown, Qt::Key_Down, QStringLiteral("下移（Ctrl+↓）"), &frmVCAT::cmdDown_Click);
 }
 
 QAction *frmVCAT::AddCommandItem(const CommandItem &item)

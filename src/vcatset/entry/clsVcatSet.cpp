@@ -5,6 +5,7 @@
 #include "OpenSetup.h"
 #include "QtMessageService.h"
 #include "ServiceFactory.h"
+#include "ShownFailures.h"
 #include "basVcat.h"
 
 namespace vcat {
@@ -71,6 +72,7 @@ void clsVcatSet::SetNewLogin(const LoginServicePtr &service) { m_newLogin = serv
 void clsVcatSet::ShowForm(std::shared_ptr<Database> &ZwSetMdb, QString &ZwDataName,
                           QString &ZtNum, qint16 &ZtYear, QString &CzyXm, QDate &OperateDate)
 {
+    basVcat::ForgetFailuresShown();
     basVcat::gLedger()->InitLedger(ZwSetMdb, ZwDataName, ZtNum, ZtYear, CzyXm, OperateDate);
     OpenSetup(m_openWindow);
 }
@@ -94,6 +96,7 @@ QVariantMap clsVcatSet::ShowForm(const QVariantMap &values)
 
 void clsVcatSet::RefDirect()
 {
+    basVcat::ForgetFailuresShown();
     basVcat::SetLedger(NewZwPub());
     basVcat::SetLogin(NewLogin());
     const LoginServicePtr login = basVcat::gLogin();
@@ -116,6 +119,8 @@ void clsVcatSet::RefDirect()
     OpenSetup(m_openWindow);
     lock.Release();
 }
+
+std::optional<Failure> clsVcatSet::LastFailureShown() const { return basVcat::LastFailureShown(); }
 
 void clsVcatSet::SetWindowOpener(WindowOpener opener) { m_openWindow = std::move(opener); }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "SetupWindows.h"
+#include "VcatSetFailures.h"
 #include "VcatSetInterface.h"
 
 #include <QObject>
@@ -9,9 +10,9 @@
 namespace vcat {
 
 // The component's creatable class: the host opens the voucher category setup through it.
-class clsVcatSet : public QObject, public _clsVcatSet {
+class clsVcatSet : public QObject, public _clsVcatSet, public VcatSetFailures {
     Q_OBJECT
-    Q_INTERFACES(vcat::_clsVcatSet)
+    Q_INTERFACES(vcat::_clsVcatSet vcat::VcatSetFailures)
     Q_PROPERTY(vcat::LedgerServicePtr NewZwPub READ NewZwPub WRITE SetNewZwPub)
     Q_PROPERTY(vcat::LoginServicePtr NewLogin READ NewLogin WRITE SetNewLogin)
 
@@ -32,6 +33,8 @@ public:
     // the six values as the call left them.
     Q_INVOKABLE QVariantMap ShowForm(const QVariantMap &values);
     Q_INVOKABLE void RefDirect() override;
+
+    std::optional<Failure> LastFailureShown() const override;
 
     // The step that shows the first window; the real windows unless replaced.
     void SetWindowOpener(WindowOpener opener);

@@ -20,15 +20,16 @@ constexpr qint16 kNoLimitText = 43;
 
 QString FieldText(const Recordset &rs, const QString &name) { return rs.Fields(name).Value.toString(); }
 
-// Every sign's restricted codes in ascending code order as the database sorts them: one read
-// serves the whole listing.
-QHash<QString, QStringList> SortedCodesBySign(Database &db)
+// Every sign's restricted codes in ascending code order as the database sorts them, each
+// preceded by a comma (the cell is the text without its first character): one read serves the
+// whole listing.
+QHash<QString, QString> SortedCodesBySign(Database &db)
 {
-    QHash<QString, QStringList> codes;
+    QHash<QString, QString> codes;
     auto rs = db.OpenRecordset(QStringLiteral("select csign, ccode from dsigns order by ccode"), dbOpenSnapshot);
     if (rs->RecordCount() > 0) {
         for (rs->MoveFirst(); !rs->Eof(); rs->MoveNext())
-            codes[FieldText(*rs, QStringLiteral("csign"))].append(FieldText(*rs, QStringLiteral("ccode")));
+            codes[FieldText(*rs, QStringLiteral("csign"))] += QLatin1Char(',') + FieldText(*rs, QStringLiteral("ccode"));
     }
     rs->Close();
     return codes;
@@ -57,7 +58,7 @@ void FillPrintGrid(PrintGrid &grdPrint)
         rs->Close();
         return;
     }
-    const QHash<QString, QStringList> codes = SortedCodesBySign(*db);
+    const QHash<QString, QString> codes = SortedCodesBySign(*db);
     for (rs->MoveFirst(); !rs->Eof(); rs->MoveNext()) {
         const QVariant itype = rs->Fields(QStringLiteral("itype")).Value;
         const QString sign = FieldText(*rs, QStringLiteral("cSign"));
@@ -65,8 +66,9 @@ void FillPrintGrid(PrintGrid &grdPrint)
         if (itype.isNull() || itype.toLongLong() == NoLimit)
             cells << LoadText(kNoLimitText) << QString();
         else
-            cells << PrintLimitTypeText(itype) << codes.value(sign).join(QLatin1Char(','));
-        grdPrint.AddItem(cells.join(QLatin1Char('\t')));
+            cells << PrintLimitTypeText(itype) << codes.value(sign).mid(1);
+        // Cell by cell: a TAB stored in a name must not split it into two cells.
+        grdPrint.AddItem(cells);
         grdPrint.SetRowHeight(grdPrint.Rows() - 1, kRowHeight);
     }
     rs->Close();

@@ -29,6 +29,10 @@ StoreOutcome CategorySession::DeleteSign(const QString &sign)
     const QString title = QStringLiteral("提示信息");
     if (number == DataErrorNumber::RelatedRecords)
         return StoreOutcome::Refused(number, QStringLiteral("凭证类别已被其他系统使用，不能删除！"), title);
+    // A lost connection deleted nothing: the user reads why, not that someone else deleted it.
+    if (number == DataErrorNumber::ConnectionLost)
+        return StoreOutcome::Refused(number, QString::number(number) + QLatin1Char(' ') + DataErrorText(number),
+                                     QStringLiteral("提示"));
     return StoreOutcome::Refused(number, QStringLiteral("此凭证类别已经被其他用户删除！"), title);
 }
 

@@ -32,7 +32,8 @@ public:
     SaveOutcome SaveRow(const CategoryStore::SaveRowInput &input,
                         const CategoryStore::SaveRowHooks &hooks = {});
     // Deletes the category by its sign. Refused: 3200 "凭证类别已被其他系统使用，不能删除！",
-    // any other number "此凭证类别已经被其他用户删除！", both under "提示信息".
+    // 3146 (the connection is gone) "3146 description" under "提示", any other number
+    // "此凭证类别已经被其他用户删除！"; the others under "提示信息".
     StoreOutcome DeleteSign(const QString &sign);
     // Writes the display order of all categories and their vouchers in one transaction.
     // Refused: "number description" under "提示", nothing written.

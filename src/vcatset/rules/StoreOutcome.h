@@ -1,6 +1,8 @@
 #pragma once
 
+#include "DataError.h"
 #include "MessageService.h"
+#include "ShownFailures.h"
 
 #include <QString>
 
@@ -23,9 +25,18 @@ struct StoreOutcome {
     }
 };
 
+// A refusal that carries an error number is a failure of the database, which the host learns
+// of when the call ends; a delete refused by related rows answers like the in-use check.
+inline bool IsFailure(const StoreOutcome &outcome)
+{
+    return !outcome.done && outcome.number != 0 && outcome.number != DataErrorNumber::RelatedRecords;
+}
+
 // The window's side: a refusal is shown as its message; a done outcome shows nothing.
 inline void ShowOutcome(const StoreOutcome &outcome)
 {
+    if (IsFailure(outcome))
+        basVcat::NoteFailureShown(outcome.number);
     if (!outcome.done)
         MsgBox(outcome.text, outcome.style, outcome.title);
 }

@@ -5,6 +5,7 @@
 #include "PresetOption.h"
 #include "PresetSchemes.h"
 #include "PresetWriter.h"
+#include "ShownFailures.h"
 #include "Texts.h"
 #include "Twips.h"
 #include "basVcat.h"
@@ -51,6 +52,7 @@ QFrame *RuleLine(QWidget *parent, int top, QPalette::ColorRole colour)
 bool ShowingFailure(const std::function<void()> &work)
 {
     return Guarded(work, [](const Failure &failure) {
+        basVcat::NoteFailureShown(failure);
         MsgBox(failure.Text(), MsgStyle::Information, kFailureTitle);
     });
 }

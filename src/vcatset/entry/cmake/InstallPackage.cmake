@@ -15,6 +15,7 @@ install(FILES
     ${PROJECT_BINARY_DIR}/src/contracts/VcatContractsExport.h
     ${CMAKE_CURRENT_SOURCE_DIR}/api/VcatAudit.h
     ${CMAKE_CURRENT_SOURCE_DIR}/api/VcatSetInterface.h
+    ${CMAKE_CURRENT_SOURCE_DIR}/api/VcatSetFailures.h
     ${CMAKE_CURRENT_SOURCE_DIR}/api/VcatSetPlugin.h
     ${CMAKE_CURRENT_SOURCE_DIR}/api/VcatListing.h
     DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/vcatset

@@ -1,0 +1,321 @@
+#include "BoxAnswerer.h"
+#include "EditGrid.h"
+#include "GridTyping.h"
+#include "LedgerInit.h"
+#include "LedgerSession.h"
+#include "PrivatePostgres.h"
+#include "SqlDatabase.h"
+#include "clsVcatSet.h"
+#include "frmVCAT.h"
+
+#include <QProcess>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QtTest>
+
+using namespace vcat;
+using namespace vcat::test;
+
+namespace {
+
+const QString kLost = QStringLiteral("3146 数据库连接已断开");
+const QString kOrderQuestion = QStringLiteral("提示信息|您已对凭证类别的顺序进行了调整，如果重新整理账簿中的凭证顺序，可能需要很长"
+                                              "时间，您确定账簿中的凭证顺序要按此顺序排列吗？");
+
+// What the data-access layer or the driver said past the windows: nobody reads it there.
+QStringList &DriverNoise()
+{
+    static QStringList noise;
+    return noise;
+}
+
+QtMessageHandler g_previousHandler = nullptr;
+
+void RecordDriverNoise(QtMsgType type, const QMessageLogContext &context, const QString &text)
+{
+    const QString category = QString::fromLatin1(context.category ? context.category : "");
+    if (category.startsWith(QLatin1String("qt.sql")) || text.contains(QLatin1String("QSql"))
+        || text.contains(QLatin1String("PSQL")))
+        DriverNoise() << text;
+    if (g_previousHandler)
+        g_previousHandler(type, context, text);
+}
+
+QStringList GridRows(const EditGrid &grid)
+{
+    QStringList rows;
+    for (int r = 1; r < grid.Rows(); ++r)
+        rows << grid.TextMatrix(r, 1) + QLatin1Char('|') + grid.TextMatrix(r, 2);
+    return rows;
+}
+
+// The categories as the next operator reads them, on a connection of its own.
+QStringList StoredRows(const QString &url)
+{
+    auto db = data::SqlDatabase::Open(url);
+    QStringList rows;
+    auto rs = db->OpenRecordset(QStringLiteral("select cSign, ctext from dsign order by isignseq, cSign"), dbOpenSnapshot);
+    for (; !rs->Eof(); rs->MoveNext())
+        rows << rs->Fields(QStringLiteral("cSign")).Value.toString() + QLatin1Char('|')
+                + rs->Fields(QStringLiteral("ctext")).Value.toString();
+    rs->Close();
+    return rows;
+}
+
+// The program's own lines on stderr, without the offscreen platform's notices.
+QStringList OwnLines(const QByteArray &bytes)
+{
+    static const QRegularExpression platform(QStringLiteral("^(QStandardPaths: |This plugin does not support)"));
+    QStringList lines;
+    for (const QString &line : QString::fromUtf8(bytes).split(QLatin1Char('\n'), Qt::SkipEmptyParts)) {
+        if (!platform.match(line).hasMatch())
+            lines << line;
+    }
+    return lines;
+}
+
+} // namespace
+
+// The PostgreSQL server stops under an open editor: every following action says so with
+// 3146, nothing hangs or crashes, the grid keeps what was typed, the session never comes
+// back on its own, and once the server is back the next operator gets in.
+class LostServerTest : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void cleanupTestCase();
+    void init();
+    void actionsAfterTheServerStopped_data();
+    void actionsAfterTheServerStopped();
+    void hostProgramEndsWithExitOne();
+
+private:
+    QString NewLedger();
+    bool ServerUp() { return m_server.Start(); }
+
+    PrivatePostgres m_server;
+    QTemporaryDir m_home;
+    int m_ledgers = 0;
+};
+
+void LostServerTest::initTestCase()
+{
+    g_previousHandler = qInstallMessageHandler(RecordDriverNoise);
+    if (m_server.Available())
+        QVERIFY(m_server.Start());
+}
+
+// A case that failed half way may have left the server stopped.
+void LostServerTest::init()
+{
+    if (m_server.Available())
+        QVERIFY(ServerUp());
+}
+
+void LostServerTest::cleanupTestCase() { qInstallMessageHandler(g_previousHandler); }
+
+QString LostServerTest::NewLedger()
+{
+    const QString url = m_server.Url(QStringLiteral("lost_%1").arg(++m_ledgers));
+    ledger::InitDemoLedger(url, ledger::DemoKind::Populated);
+    return url;
+}
+
+void LostServerTest::actionsAfterTheServerStopped_data()
+{
+    QTest::addColumn<QString>("action");
+    QTest::addColumn<QStringList>("boxes");
+    QTest::newRow("row save: left after typing, and left again once the server is back")
+        << "save"
+        << QStringList{QStringLiteral("提示|") + kLost, QStringLiteral("错误信息|") + kLost,
+                       QStringLiteral("提示|") + kLost, QStringLiteral("错误信息|") + kLost};
+    QTest::newRow("delete: Ctrl+D on a stored category") << "delete" << QStringList{QStringLiteral("错误信息|") + kLost};
+    QTest::newRow("delete: confirmed while the server stopped, the category saved before")
+        << "deleteConfirmed"
+        << QStringList{QStringLiteral("删除确认|    是否删除当前凭证类别？    \r\n\r\n  类别：Z\r\n  名称：N"),
+                       QStringLiteral("提示|") + kLost};
+    QTest::newRow("close with a changed order: renumbering asked for, then closed without it")
+        << "order" << QStringList{kOrderQuestion, QStringLiteral("提示|") + kLost, kOrderQuestion};
+}
+
+void LostServerTest::actionsAfterTheServerStopped()
+{
+    QFETCH(QString, action);
+    QFETCH(QStringList, boxes);
+    VCAT_REQUIRE_PRIVATE_POSTGRES(m_server);
+    const QString url = NewLedger();
+    const QStringList stored = StoredRows(url);
+    DriverNoise().clear();
+
+    // The first operator opens the editor through RefDirect, function lock and all.
+    auto session = std::make_unique<ledger::LedgerSession>(
+        ledger::OpenSession(url, QStringLiteral("demo"), QDate(2026, 1, 15)));
+    auto component = std::make_unique<clsVcatSet>();
+    component->SetNewZwPub(session->ledger);
+    component->SetNewLogin(session->login);
+    BoxAnswerer answerer;
+    bool scriptRan = false;
+    component->SetWindowOpener([&](EntryWindow) {
+        frmVCAT form;
+        form.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&form));
+        auto *grid = form.findChild<EditGrid *>(QStringLiteral("grdDisMod"));
+        QVERIFY(grid);
+        grid->SetFocus();
+        const auto key = [grid](Qt::Key k, Qt::KeyboardModifiers m = Qt::NoModifier) { KeyTo(grid, k, m); };
+        if (action == QLatin1String("save")) {
+            TypeNewRow(grid, QStringLiteral("Z"), QStringLiteral("N"));
+            if (QTest::currentTestFailed())
+                return;
+            QCOMPARE(grid->NewRowIndex(), 4);
+            QVERIFY(m_server.Stop());
+            key(Qt::Key_Up);
+            // The save says why, and so does the in-use marker of the row the user went to.
+            QVERIFY2(answerer.seen == boxes.mid(0, 2), qPrintable(answerer.seen.join(QLatin1Char('\n'))));
+            // What was typed stays, still the new row.
+            QCOMPARE(grid->TextMatrix(4, 1), QStringLiteral("Z"));
+            QCOMPARE(grid->TextMatrix(4, 2), QStringLiteral("N"));
+            QCOMPARE(grid->NewRowIndex(), 4);
+            // The server is back, but this session is gone: no quiet reconnect.
+            QVERIFY(ServerUp());
+            grid->SetRow(4);
+            grid->SetFocus();
+            key(Qt::Key_Up);
+            QCOMPARE(grid->TextMatrix(4, 1), QStringLiteral("Z"));
+        } else if (action == QLatin1String("deleteConfirmed")) {
+            // A category of its own (nothing uses it), saved while the server is there.
+            TypeNewRow(grid, QStringLiteral("Z"), QStringLiteral("N"));
+            if (QTest::currentTestFailed())
+                return;
+            key(Qt::Key_Up);
+            QCOMPARE(grid->NewRowIndex(), 0);
+            QCOMPARE(answerer.seen, QStringList());
+            grid->SetRow(4);
+            grid->SetCol(1);
+            grid->SetFocus();
+            // The server goes while the question is open; the user answers Yes.
+            answerer.answers = {QMessageBox::Yes};
+            answerer.beforeAnswer = [this, &answerer] {
+                answerer.beforeAnswer = nullptr;
+                QVERIFY(m_server.Stop());
+            };
+            key(Qt::Key_D, Qt::ControlModifier);
+            QCOMPARE(grid->Rows(), stored.size() + 2);
+            QCOMPARE(grid->TextMatrix(4, 1), QStringLiteral("Z"));
+        } else if (action == QLatin1String("delete")) {
+            grid->SetRow(1);
+            grid->SetCol(1);
+            QVERIFY(m_server.Stop());
+            key(Qt::Key_D, Qt::ControlModifier);
+            QCOMPARE(grid->Rows(), stored.size() + 1);
+        } else {
+            grid->SetRow(1);
+            grid->SetCol(1);
+            const QStringList before = GridRows(*grid);
+            QTest::mouseClick(form.findChild<QPushButton *>(QStringLiteral("cmdDown")), Qt::LeftButton);
+            const QStringList moved = GridRows(*grid);
+            QCOMPARE(moved, (QStringList{before.at(1), before.at(0), before.at(2)}));
+            QVERIFY(m_server.Stop());
+            answerer.answers = {QMessageBox::Yes};
+            form.close();
+            // Nothing was written: the window stays, the rows as the user left them.
+            QVERIFY(form.isVisible());
+            QCOMPARE(GridRows(*grid), moved);
+        }
+        form.close();
+        QVERIFY(!form.isVisible());
+        scriptRan = true;
+    });
+    component->RefDirect();
+
+    QVERIFY(scriptRan);
+    QVERIFY2(answerer.seen == boxes, qPrintable(answerer.seen.join(QLatin1Char('\n'))));
+    const auto shown = component->LastFailureShown();
+    QVERIFY(shown);
+    QCOMPARE(shown->number, 3146);
+    // The lost session ends quietly, its kept statements and its lock connection included.
+    component.reset();
+    session.reset();
+    QCOMPARE(DriverNoise(), QStringList());
+
+    // The server is back: nothing of the lost session was stored, and the next operator gets in.
+    QVERIFY(ServerUp());
+    QCOMPARE(StoredRows(url), action == QLatin1String("deleteConfirmed") ? stored + QStringList{"Z|N"} : stored);
+    ledger::LedgerSession next = ledger::OpenSession(url, QStringLiteral("demo"), QDate(2026, 1, 15));
+    clsVcatSet again;
+    again.SetNewZwPub(next.ledger);
+    again.SetNewLogin(next.login);
+    bool opened = false;
+    again.SetWindowOpener([&](EntryWindow) { opened = true; });
+    const int boxesBefore = answerer.seen.size();
+    again.RefDirect();
+    QVERIFY(opened);
+    QCOMPARE(answerer.seen.size(), boxesBefore);
+    QVERIFY(!again.LastFailureShown());
+}
+
+// The host program itself: the server stops while a row save waits, the session ends on the
+// failure box, exit 1 with one line and nothing else on stderr; the next start gets in.
+void LostServerTest::hostProgramEndsWithExitOne()
+{
+    VCAT_REQUIRE_PRIVATE_POSTGRES(m_server);
+    QVERIFY(m_home.isValid());
+    const QString url = NewLedger();
+    const QStringList stored = StoredRows(url);
+
+    // Another operator holds the category table (reading it stays possible), so the save
+    // waits where the test can see it.
+    auto holder = data::SqlDatabase::Open(url);
+    holder->BeginTrans();
+    holder->Execute(QStringLiteral("lock table dsign in exclusive mode"));
+    auto watcher = data::SqlDatabase::Open(url);
+
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    env.insert(QStringLiteral("VCAT_AUTOCLOSE_MS"), QStringLiteral("200"));
+    env.insert(QStringLiteral("XDG_DATA_HOME"), m_home.path());
+    QProcess host;
+    host.setProcessEnvironment(env);
+    // A new category Z named N; leaving the row saves it.
+    env.insert(QStringLiteral("VCAT_AUTOKEYS"), QStringLiteral("Ctrl+I Z Tab N Tab Up"));
+    host.setProcessEnvironment(env);
+    host.start(QStringLiteral(VCATSET_EXE), {QStringLiteral("--ledger"), url, QStringLiteral("--operator"), QStringLiteral("demo")});
+    QVERIFY(host.waitForStarted());
+    const QString waiting = QStringLiteral("select count(*) from pg_stat_activity where datname = current_database() "
+                                           "and wait_event_type = 'Lock'");
+    // Bounded only against a save that never comes; the lock wait itself gives up after 10 s.
+    bool saveWaits = false;
+    for (int i = 0; i < 600 && !saveWaits && host.state() == QProcess::Running; ++i) {
+        saveWaits = watcher->QueryValue(waiting).toInt() > 0;
+        if (!saveWaits)
+            QTest::qWait(50);
+    }
+    QVERIFY2(saveWaits, (host.readAllStandardOutput() + host.readAllStandardError()).constData());
+    QVERIFY(m_server.Stop());
+    holder.reset();
+    watcher.reset();
+    QVERIFY(host.waitForFinished(120000));
+
+    const QStringList out = QString::fromUtf8(host.readAllStandardOutput()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    QVERIFY2(out.contains(QStringLiteral("autoclose: QMessageBox [提示] ") + kLost), qPrintable(out.join('\n')));
+    const QStringList errorLines = OwnLines(host.readAllStandardError());
+    QVERIFY2(errorLines == QStringList{QStringLiteral("vcatset: 错误 3146：数据库连接已断开")},
+             qPrintable(errorLines.join(QLatin1Char('\n'))));
+    QCOMPARE(host.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(host.exitCode(), 1);
+
+    // Back again: the lock went with the lost session, so the next start opens the editor.
+    QVERIFY(ServerUp());
+    QCOMPARE(StoredRows(url), stored);
+    env.remove(QStringLiteral("VCAT_AUTOKEYS"));
+    QProcess next;
+    next.setProcessEnvironment(env);
+    next.start(QStringLiteral(VCATSET_EXE), {QStringLiteral("--ledger"), url, QStringLiteral("--operator"), QStringLiteral("demo")});
+    QVERIFY(next.waitForFinished(120000));
+    QCOMPARE(QString::fromUtf8(next.readAllStandardOutput()).trimmed(), QStringLiteral("autoclose: vcat::frmVCAT [凭证类别]"));
+    QCOMPARE(OwnLines(next.readAllStandardError()), QStringList());
+    QCOMPARE(next.exitCode(), 0);
+}
+
+QTEST_MAIN(LostServerTest)
+#include "tst_lost_server.moc"
