@@ -2,13 +2,12 @@
 
 #include "CsvText.h"
 #include "ReportError.h"
+#include "XlsxLibrary.h"
 
 #include <QDir>
 #include <QFileInfo>
 #include <QSaveFile>
 #include <QTemporaryFile>
-
-#include <xlsxwriter.h>
 
 #include <cerrno>
 #include <cstdio>
@@ -48,19 +47,23 @@ double XlsxColumnWidth(int size) { return qBound(kMinColumnWidth, size + 2.0, kM
 
 void WriteXlsx(const QString &path, const QList<ExportColumn> &columns, const std::vector<QStringList> &rows)
 {
+    QString why;
+    const XlsxFunctions *xlsx = Xlsx(&why);
+    if (!xlsx)
+        Unwritten(path, why);
     const QString temporary = TemporaryBeside(path);
     const QByteArray temporaryName = QFile::encodeName(temporary);
-    lxw_workbook *workbook = workbook_new(temporaryName.constData());
+    lxw_workbook *workbook = xlsx->workbookNew(temporaryName.constData());
     if (!workbook) {
         QFile::remove(temporary);
         Unwritten(path, QStringLiteral("无法创建工作簿"));
     }
-    lxw_worksheet *sheet = workbook_add_worksheet(workbook, nullptr);
-    lxw_format *captionFormat = workbook_add_format(workbook);
-    format_set_bold(captionFormat);
+    lxw_worksheet *sheet = xlsx->addWorksheet(workbook, nullptr);
+    lxw_format *captionFormat = xlsx->addFormat(workbook);
+    xlsx->setBold(captionFormat);
     for (int c = 0; c < columns.size(); ++c) {
-        worksheet_set_column(sheet, lxw_col_t(c), lxw_col_t(c), XlsxColumnWidth(columns.at(c).size), nullptr);
-        worksheet_write_string(sheet, 0, lxw_col_t(c), columns.at(c).caption.toUtf8().constData(), captionFormat);
+        xlsx->setColumn(sheet, lxw_col_t(c), lxw_col_t(c), XlsxColumnWidth(columns.at(c).size), nullptr);
+        xlsx->writeString(sheet, 0, lxw_col_t(c), columns.at(c).caption.toUtf8().constData(), captionFormat);
     }
     QByteArray cell;
     for (size_t r = 0; r < rows.size(); ++r) {
@@ -69,13 +72,13 @@ void WriteXlsx(const QString &path, const QList<ExportColumn> &columns, const st
             if (cells.at(c).isEmpty())
                 continue;
             cell = cells.at(c).toUtf8();
-            worksheet_write_string(sheet, lxw_row_t(r + 1), lxw_col_t(c), cell.constData(), nullptr);
+            xlsx->writeString(sheet, lxw_row_t(r + 1), lxw_col_t(c), cell.constData(), nullptr);
         }
     }
-    const lxw_error closed = workbook_close(workbook);
+    const lxw_error closed = xlsx->close(workbook);
     if (closed != LXW_NO_ERROR) {
         QFile::remove(temporary);
-        Unwritten(path, QString::fromUtf8(lxw_strerror(closed)));
+        Unwritten(path, QString::fromUtf8(xlsx->errorText(closed)));
     }
     if (std::rename(temporaryName.constData(), QFile::encodeName(path).constData()) != 0) {
         QFile::remove(temporary);
