@@ -1,6 +1,6 @@
 #include "DataError.h"
 
-#include <QRegularExpression>
+#include "AsciiText.h"
 
 namespace vcat {
 
@@ -11,8 +11,7 @@ constexpr int kStatementLimit = 400;
 
 QString OneLine(const QString &text, int limit)
 {
-    static const QRegularExpression space(QStringLiteral("\\s+"));
-    QString line = QString(text).replace(space, QStringLiteral(" ")).trimmed();
+    QString line = ascii::CollapsedSpace(text).trimmed();
     if (line.size() > limit)
         line = line.left(limit) + QStringLiteral("…");
     return line;

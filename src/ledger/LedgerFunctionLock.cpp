@@ -3,14 +3,13 @@
 #include "FileFunctionLock.h"
 #include "PgFunctionLock.h"
 
-#include <QRegularExpression>
+#include "AsciiText.h"
 
 namespace vcat::ledger {
 
 bool IsLockNamePart(const QString &text)
 {
-    static const QRegularExpression pattern(QStringLiteral("^[A-Za-z0-9_]{1,20}$"));
-    return pattern.match(text).hasMatch();
+    return ascii::IsWord(text, 1, 20);
 }
 
 std::unique_ptr<LedgerFunctionLock> TryFunctionLock(data::SqlDatabase &settings, const QString &functionCode,

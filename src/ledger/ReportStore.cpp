@@ -1,11 +1,11 @@
 #include "ReportStore.h"
 
+#include "AsciiText.h"
 #include "Identifier.h"
 
 #include <QDir>
 #include <QFileInfo>
 #include <QRandomGenerator>
-#include <QRegularExpression>
 #include <QStandardPaths>
 
 namespace vcat::ledger {
@@ -34,10 +34,9 @@ QString ReportStore::DefaultDirectory()
 
 QString ReportStore::FileNameFor(const QString &operatorName)
 {
-    static const QRegularExpression plain(QStringLiteral("^[A-Za-z0-9_-]{1,40}$"));
     const QString encodedMark = QStringLiteral("op-");
     // A plain name that looks like an encoded one is encoded too, so no two operators meet.
-    if (plain.match(operatorName).hasMatch() && !operatorName.startsWith(encodedMark))
+    if (ascii::IsWord(operatorName, 1, 40, u"-") && !operatorName.startsWith(encodedMark))
         return operatorName;
     return encodedMark + QString::fromLatin1(operatorName.toUtf8().toHex());
 }

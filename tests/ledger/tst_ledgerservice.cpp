@@ -338,6 +338,7 @@ void tst_LedgerService::reportFileName_data()
     QTest::newRow("chinese name encoded") << QStringLiteral("张三") << false;
     QTest::newRow("path in the name encoded") << QStringLiteral("../../etc/x") << false;
     QTest::newRow("blank in the name encoded") << QStringLiteral("a b") << false;
+    QTest::newRow("line break after the name encoded") << QStringLiteral("demo\n") << false;
     QTest::newRow("name that looks encoded is encoded") << QStringLiteral("op-e5bca0e4b889") << false;
 }
 
@@ -347,7 +348,7 @@ void tst_LedgerService::reportFileName()
     QFETCH(bool, asItStands);
     const QString name = ledger::ReportStore::FileNameFor(operatorName);
     QCOMPARE(name == operatorName, asItStands);
-    QVERIFY(QRegularExpression(QStringLiteral("^[A-Za-z0-9_-]+$")).match(name).hasMatch());
+    QVERIFY(QRegularExpression(QStringLiteral("\\A[A-Za-z0-9_-]+\\z")).match(name).hasMatch());
     // Two operators never share a file, also when one's name looks like the other's encoding.
     QVERIFY(ledger::ReportStore::FileNameFor(name) != name || asItStands);
     QVERIFY(ledger::ReportStore::FileNameFor(operatorName + QLatin1Char('1')) != name);

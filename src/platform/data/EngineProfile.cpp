@@ -3,7 +3,7 @@
 #include "PostgresProfile.h"
 #include "SqliteProfile.h"
 
-#include <QRegularExpression>
+#include "AsciiText.h"
 
 namespace vcat::data {
 
@@ -24,8 +24,7 @@ QString ErrorText(const QSqlError &error)
     QString text = error.databaseText().trimmed();
     if (text.isEmpty())
         text = error.driverText().trimmed();
-    static const QRegularExpression space(QStringLiteral("\\s+"));
-    return text.replace(space, QStringLiteral(" "));
+    return ascii::CollapsedSpace(text);
 }
 
 } // namespace vcat::data

@@ -2,14 +2,13 @@
 
 #include "DataError.h"
 
-#include <QRegularExpression>
+#include "AsciiText.h"
 
 namespace vcat::data {
 
 bool IsIdentifier(const QString &name)
 {
-    static const QRegularExpression pattern(QStringLiteral("^[A-Za-z_][A-Za-z0-9_]{0,62}$"));
-    return pattern.match(name).hasMatch();
+    return ascii::IsWord(name, 1, 63) && !ascii::IsDigit(name.front());
 }
 
 QString CheckedIdentifier(const QString &name, const QString &what)
