@@ -117,7 +117,7 @@ void RenumberPair(benchmark::State &state, EngineLedgers e, int rounds, const St
 
 void CloseAfterSwap(benchmark::State &state, EngineLedgers e)
 {
-    RenumberPair(state, e, 5, [](const QStringList &order, QStringList &moved) {
+    RenumberPair(state, e, 7, [](const QStringList &order, QStringList &moved) {
         QStringList next = order;
         const int middle = int(next.size()) / 2;
         next.swapItemsAt(middle - 1, middle);
@@ -128,7 +128,7 @@ void CloseAfterSwap(benchmark::State &state, EngineLedgers e)
 
 void FullReversal(benchmark::State &state, EngineLedgers e)
 {
-    RenumberPair(state, e, 3, [](const QStringList &order, QStringList &moved) {
+    RenumberPair(state, e, 5, [](const QStringList &order, QStringList &moved) {
         QStringList next = order;
         std::reverse(next.begin(), next.end());
         moved = next;
