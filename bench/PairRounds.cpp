@@ -1,7 +1,10 @@
 #include "PairRounds.h"
 
+#include <QtGlobal>
+
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -46,6 +49,11 @@ PairResult RunPair(int rounds, const Measure &subject, const Measure &floor, con
             one(subject, s);
         }
     }
+    // Every round's pair on stderr, for looking into a median that moves between runs.
+    if (qEnvironmentVariableIsSet("VCAT_BENCH_ROUNDS"))
+        for (size_t r = 0; r < s.size() && r < f.size(); ++r)
+            std::fprintf(stderr, "round %zu: subject %.3f floor %.3f%s\n", r + 1, s[r], f[r],
+                         r % 2 == 0 ? " (subject first)" : " (floor first)");
     return {Median(s), Median(f), rounds};
 }
 

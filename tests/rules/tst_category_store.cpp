@@ -459,7 +459,8 @@ void TestCategoryStore::saveOrder()
     CategoryStore::SaveOrder({});
     QVERIFY(f.recorder->Calls().isEmpty());
 
-    CategoryStore::SaveOrder({"付", "记", "收"});
+    // 收 keeps its place, 记 and 付 move.
+    CategoryStore::SaveOrder({"收", "记", "付"});
 
     QStringList statements;
     for (const RecordedCall &call : f.recorder->Calls()) {
@@ -470,20 +471,21 @@ void TestCategoryStore::saveOrder()
             statements.append(call.statement + " " + values.join(' '));
         }
     }
-    // The stored shape with one further condition: rows already right are not rewritten. The
-    // voucher lines take one statement per index range: below, above and without the position.
+    // The stored shape with one further condition: rows already right are not rewritten. A
+    // category that keeps its place has its lines checked one index range a statement: below,
+    // above and without the position; the lines of the moving ones are renumbered together.
     const QString dsign = QStringLiteral("update dsign set isignseq=? where csign=? and (isignseq<? or isignseq>? or isignseq is null) ");
     const QString vouchers = QStringLiteral("update GL_accvouch set isignseq=? where csign=? and ");
-    QStringList expected;
-    for (const QString &row : {QStringLiteral("1 付"), QStringLiteral("2 记"), QStringLiteral("3 收")}) {
-        const QString n = row.left(1);
-        expected << dsign + row + ' ' + n + ' ' + n << vouchers + "isignseq<? " + row + ' ' + n
-                 << vouchers + "isignseq>? " + row + ' ' + n << vouchers + "isignseq is null " + row;
-    }
+    const QString byPosition = QStringLiteral("case csign when ? then cast(? as integer) when ? then cast(? as integer) end");
+    const QStringList expected{
+        dsign + "1 收 1 1", vouchers + "isignseq<? 1 收 1", vouchers + "isignseq>? 1 收 1",
+        vouchers + "isignseq is null 1 收", dsign + "2 记 2 2", dsign + "3 付 3 3",
+        "update GL_accvouch set isignseq=" + byPosition + " where csign in (?,?) and (isignseq is null or isignseq<>"
+            + byPosition + ") 记 2 付 3 记 付 记 2 付 3"};
     QCOMPARE(statements, expected);
-    QCOMPARE(f.Categories(), (QStringList{"记|2|记账凭证|0", "收|3|收款凭证|0", "付|1|付款凭证|0"}));
+    QCOMPARE(f.Categories(), (QStringList{"记|2|记账凭证|0", "收|1|收款凭证|0", "付|3|付款凭证|0"}));
     QCOMPARE(f.Column("select csign || isignseq from GL_accvouch order by i_id"),
-             (QStringList{"记2", "收3", "付1", "付1"}));
+             (QStringList{"记2", "收1", "付3", "付3"}));
 }
 
 void TestCategoryStore::saveOrder_failureRollsBackEverything()
@@ -497,7 +499,9 @@ void TestCategoryStore::saveOrder_failureRollsBackEverything()
     f.AddVoucher("收", 2);
     const QStringList before = f.Snapshot();
     auto injector = std::make_shared<Injector>();
-    injector->failAt = 6; // BeginTrans, the first category's four statements, then the second's dsign statement
+    // BeginTrans, the read of the stored positions, the first category's four statements, the
+    // second's dsign statement, then its lines: the last statement of all.
+    injector->failAt = 8;
     InstallInjector(f, injector);
 
     QVERIFY_THROWS_EXCEPTION(DataError, CategoryStore::SaveOrder({"收", "记"}));

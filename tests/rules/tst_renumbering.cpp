@@ -80,6 +80,16 @@ void TestRenumbering::writesOnlyWhatChanges_data()
         QTest::newRow(qPrintable(n + "Null copy is written"))
             << e << QStringList{"A", "B", "C", "D"} << QVariantList{none} << QStringList{"GL_accvouch:C"}
             << QStringList{"A1", "A1", "B2", "B2", "C3", "C3", "D4", "D4", "C3"};
+        // The same for a category that moves: its lines are written unless already right.
+        QTest::newRow(qPrintable(n + "moving category: a line already at the new position is left alone"))
+            << e << QStringList{"A", "C", "B", "D"} << QVariantList{2}
+            << QStringList{"GL_accvouch:B", "GL_accvouch:B", "GL_accvouch:C", "GL_accvouch:C", "dsign:B", "dsign:C"}
+            << QStringList{"A1", "A1", "B3", "B3", "C2", "C2", "D4", "D4", "C2"};
+        QTest::newRow(qPrintable(n + "moving category: a Null copy is written"))
+            << e << QStringList{"A", "C", "B", "D"} << QVariantList{none}
+            << QStringList{"GL_accvouch:B", "GL_accvouch:B", "GL_accvouch:C", "GL_accvouch:C", "GL_accvouch:C",
+                           "dsign:B", "dsign:C"}
+            << QStringList{"A1", "A1", "B3", "B3", "C2", "C2", "D4", "D4", "C2"};
     }
 }
 

@@ -163,6 +163,55 @@ void WriteExistingRow(const SaveRowInput &input)
     LedgerDb().Execute(kDeleteLimitCodes, {input.sign});
 }
 
+
+// Positions as stored in dsign, by sign. They only choose the statements: either way every
+// line of a category ends with the category's new position.
+QHash<QString, QVariant> StoredPositions()
+{
+    QHash<QString, QVariant> positions;
+    auto rs = LedgerDb().OpenRecordset(QStringLiteral("select csign, isignseq from dsign"), dbOpenSnapshot);
+    for (rs->MoveFirst(); !rs->Eof(); rs->MoveNext()) {
+        const QVariant position = rs->Fields(QStringLiteral("isignseq")).Value;
+        positions.insert(FieldText(*rs, QStringLiteral("csign")),
+                         position.isNull() ? QVariant() : QVariant(position.toInt()));
+    }
+    return positions;
+}
+
+struct MovedCategory {
+    QString sign;
+    qint32 position = 0;
+};
+
+// Keeps a statement's parameters well below every engine's limit.
+constexpr qsizetype kMovedPerStatement = 200;
+
+// "case csign when ? then ? ... end", with its parameters appended to params.
+QString PositionBySign(const QList<MovedCategory> &moved, QVariantList &params)
+{
+    QString text = QStringLiteral("case csign");
+    for (const MovedCategory &m : moved) {
+        text += QStringLiteral(" when ? then cast(? as integer)");
+        params << m.sign << m.position;
+    }
+    return text + QStringLiteral(" end");
+}
+
+// The lines of the moved categories, those not yet at their new position, in one statement.
+void RenumberMovedLines(const QList<MovedCategory> &moved)
+{
+    QVariantList params;
+    QString statement = QStringLiteral("update GL_accvouch set isignseq=") + PositionBySign(moved, params)
+                        + QStringLiteral(" where csign in (");
+    for (qsizetype i = 0; i < moved.size(); ++i) {
+        statement += i ? QStringLiteral(",?") : QStringLiteral("?");
+        params << moved.at(i).sign;
+    }
+    statement += QStringLiteral(") and (isignseq is null or isignseq<>") + PositionBySign(moved, params)
+                 + QStringLiteral(")");
+    LedgerDb().Execute(statement, params);
+}
+
 } // namespace
 
 void OpenCategorySets()
@@ -281,23 +330,34 @@ void SaveOrder(const QStringList &signs)
     // All or nothing: a half-renumbered ledger would print its books in a mixed order.
     auto workspace = basVcat::gLedger()->LedgerWorkspace();
     TransactionScope transaction(*workspace);
+    const QHash<QString, QVariant> stored = StoredPositions();
     // Rows that already hold their position are left alone: after swapping two categories
-    // only their vouchers are written. The lines of a category are found through the index on
-    // (csign, isignseq), one range a statement: below, above and without the position. Written
-    // as one condition, SQLite would walk every index entry of the sign.
+    // only their vouchers are written.
     const QString renumberCategory = QStringLiteral("update dsign set isignseq=? where csign=?")
                                      + QStringLiteral(" and (isignseq<? or isignseq>? or isignseq is null)");
+    // A category that keeps its place is checked through the index on (csign, isignseq), one
+    // range a statement (below, above and without the position), each empty when its lines are
+    // right. As one condition SQLite would walk every index entry of the sign.
     const QString renumberVouchers = QStringLiteral("update GL_accvouch set isignseq=? where csign=?");
     const QString below = renumberVouchers + QStringLiteral(" and isignseq<?");
     const QString above = renumberVouchers + QStringLiteral(" and isignseq>?");
     const QString unset = renumberVouchers + QStringLiteral(" and isignseq is null");
+    QList<MovedCategory> moved;
     for (qint32 i = 1; i <= signs.size(); ++i) {
         const QString &sign = signs.at(i - 1);
         LedgerDb().Execute(renumberCategory, {i, sign, i, i});
+        if (stored.value(sign) != QVariant(i)) {
+            moved.append({sign, i});
+            continue;
+        }
         LedgerDb().Execute(below, {i, sign, i});
         LedgerDb().Execute(above, {i, sign, i});
         LedgerDb().Execute(unset, {i, sign});
     }
+    // The lines of the categories that move all change: one pass over them, whatever the
+    // ledger's order of lines, rather than one per category through lines of every category.
+    for (qsizetype from = 0; from < moved.size(); from += kMovedPerStatement)
+        RenumberMovedLines(moved.mid(from, kMovedPerStatement));
     transaction.Commit();
 }
 
