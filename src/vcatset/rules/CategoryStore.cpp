@@ -163,7 +163,6 @@ void WriteExistingRow(const SaveRowInput &input)
     LedgerDb().Execute(kDeleteLimitCodes, {input.sign});
 }
 
-
 // Positions as stored in dsign, by sign. They only choose the statements: either way every
 // line of a category ends with the category's new position.
 QHash<QString, QVariant> StoredPositions()
@@ -186,7 +185,8 @@ struct MovedCategory {
 // Keeps a statement's parameters well below every engine's limit.
 constexpr qsizetype kMovedPerStatement = 200;
 
-// "case csign when ? then ? ... end", with its parameters appended to params.
+// "case csign when ? then cast(? as integer) ... end", its parameters appended to params. The
+// cast tells PostgreSQL the type of a parameter it would otherwise take for text.
 QString PositionBySign(const QList<MovedCategory> &moved, QVariantList &params)
 {
     QString text = QStringLiteral("case csign");
