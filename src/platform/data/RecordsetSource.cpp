@@ -37,6 +37,12 @@ public:
         return m_at > start;
     }
     bool NextIsSpace() const { return !AtEnd() && ascii::IsSpace(m_text[m_at]); }
+    // Past anything that is not a letter, digit or underscore.
+    void SkipToWord()
+    {
+        while (!AtEnd() && !ascii::IsWordChar(m_text[m_at]))
+            ++m_at;
+    }
     QStringView Word()
     {
         const qsizetype start = m_at;
@@ -80,16 +86,9 @@ QString SingleTable(QStringView text)
 // A word union, intersect or except anywhere, as separate words.
 bool HasSetOperation(QStringView text)
 {
-    qsizetype at = 0;
-    while (at < text.size()) {
-        if (!ascii::IsWordChar(text[at])) {
-            ++at;
-            continue;
-        }
-        const qsizetype start = at;
-        while (at < text.size() && ascii::IsWordChar(text[at]))
-            ++at;
-        const QStringView word = text.mid(start, at - start);
+    StatementReader r(text);
+    for (r.SkipToWord(); !r.AtEnd(); r.SkipToWord()) {
+        const QStringView word = r.Word();
         for (QStringView op : {u"union", u"intersect", u"except"})
             if (word.compare(op, Qt::CaseInsensitive) == 0)
                 return true;

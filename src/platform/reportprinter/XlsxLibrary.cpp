@@ -20,9 +20,8 @@ const XlsxFunctions *Xlsx(QString *why)
 {
     static QMutex guard;
     static XlsxFunctions functions;
-    static bool loaded = false;
     const QMutexLocker lock(&guard);
-    if (loaded)
+    if (functions.errorText) // set last, with all the others
         return &functions;
     // Kept loaded for the rest of the process: the functions are handed out.
     static QLibrary library(QStringLiteral(VCAT_XLSXWRITER_SONAME));
@@ -41,7 +40,6 @@ const XlsxFunctions *Xlsx(QString *why)
         return nullptr;
     }
     functions = found;
-    loaded = true;
     return &functions;
 }
 
