@@ -33,6 +33,21 @@ QString WithoutControlCharacters(const QString &text)
     return clean;
 }
 
+QString VisibleControlCharacters(const QString &text)
+{
+    QString shown = text;
+    for (QChar &c : shown) {
+        const char16_t u = c.unicode();
+        if (u < 0x20)
+            c = QChar(char16_t(0x2400 + u));
+        else if (u == 0x7f)
+            c = QChar(char16_t(0x2421));
+        else if (u == 0x2028 || u == 0x2029)
+            c = QChar(char16_t(0x2424));
+    }
+    return shown;
+}
+
 QValidator::State CellTextValidator::validate(QString &input, int &pos) const
 {
     int removedBeforeCursor = 0;

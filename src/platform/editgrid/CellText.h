@@ -10,6 +10,10 @@ namespace vcat {
 // limit) goes too: storage would keep a replacement character instead.
 QString WithoutControlCharacters(const QString &text);
 
+// The text as a cell shows it: each control character as its visible picture (TAB as ␉, LF as
+// ␊, CR as ␍, DEL as ␡), line and paragraph separators as ␤. The cell keeps the text itself.
+QString VisibleControlCharacters(const QString &text);
+
 // Drops control characters and half surrogate pairs from whatever is typed or pasted into a
 // cell editor.
 class CellTextValidator final : public QValidator {

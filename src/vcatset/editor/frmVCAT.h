@@ -40,6 +40,8 @@ public:
 
     // Switches the commands that need at least one category.
     void SetCommandsEnabled(bool enabled);
+    // The enabling pass after a save or a delete: on while the grid shows a stored category.
+    void FollowStoredRows();
     // Hides or shows the toolbar captions; the window follows the toolbar's change of height.
     void ToggleToolbarText();
     void LoadGrid();
@@ -107,6 +109,9 @@ protected:
     bool MayMove(int from, int to) const;
     void MoveCurrentRow(int step);
     bool AskAndSaveOrder();
+    // Whether a row holds edits that were never stored (the new entry row once typed in).
+    bool HoldsUnsavedEdits() const;
+    void GoToUnsavedRow();
 
     bool bAdding = false;
     bool bOrderChanged = false;

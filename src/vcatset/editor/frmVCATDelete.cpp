@@ -66,6 +66,7 @@ void frmVCAT::DeleteCategory()
                 LoadGrid();
             else
                 g.RemoveItem(r);
+            FollowStoredRows();
         }
     }
     g.SetFocus();

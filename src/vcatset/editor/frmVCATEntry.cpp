@@ -35,16 +35,12 @@ void frmVCAT::AddCategory()
     EditGrid &g = *grdDisMod;
     if (g.EditState() == 1)
         return;
-    // One new row at a time: a second add goes back to the open one.
-    const int open = g.NewRowIndex();
-    if (open != 0 && open == g.Row()) {
-        g.SetCol(1);
-        g.SetFocus();
-        return;
-    }
-    // The row being edited is committed first, so that add mode never carries it off.
+    // The row being entered or edited is committed first, as leaving it would: a refusal keeps
+    // the user on it with its message.
     if (!g.CommitCurrentRow())
         return;
+    // One new row at a time: one whose save failed is still open, and the user goes back to it.
+    const int open = g.NewRowIndex();
     if (open != 0) {
         g.SetRow(open);
         g.SetCol(1);
@@ -121,7 +117,7 @@ void frmVCAT::grdDisMod_BeforeRowLeave(int &cancel, int row, int &focusCol)
         return stay(1);
     if (CheckName(g.TextMatrix(row, 2), row, rows) != HostTrue)
         return stay(2);
-    if (g.TextMatrix(row, 3) != LoadText(kNoLimitText) && g.TextMatrix(row, 4).isEmpty()) {
+    if (TypeNeedsLimitCodes(g.TextMatrix(row, 3)) && g.TextMatrix(row, 4).isEmpty()) {
         MsgBox(QStringLiteral("凭证类别有限制，必须输入限制科目！"), MsgStyle::Information, QStringLiteral("提示信息"));
         return stay(4);
     }
@@ -162,6 +158,8 @@ void frmVCAT::grdDisMod_BeforeRowLeave(int &cancel, int row, int &focusCol)
     }
     if (!accounts.isEmpty())
         g.SetTextMatrix(row, 4, saved.codes.join(QLatin1Char(',')));
+    // A category is stored now: the commands that need one follow.
+    FollowStoredRows();
 }
 
 void frmVCAT::grdDisMod_NewRowCancel() { bAdding = false; }

@@ -11,6 +11,8 @@ namespace vcat {
 
 namespace {
 
+constexpr qint16 kNoLimitText = 43;
+
 struct GridColumn {
     qint16 header;   // text id
     int width;       // twips
@@ -47,8 +49,12 @@ void frmVCAT::LoadGrid()
     }
     const QList<CategoryRow> rows = m_session.Rows();
     int e = 0;
-    for (const CategoryRow &row : rows) {
-        g.AddItem(row.RowText());
+    for (CategoryRow row : rows) {
+        // Untyped (preset) categories are unrestricted, and say so.
+        if (row.typeNull)
+            row.typeText = LoadText(kNoLimitText);
+        // Field by field: a TAB or line break stored in a name stays in its own cell.
+        g.AddRow(row.Cells());
         g.SetRowHeight(++e, 255);
     }
     if (!rows.isEmpty()) {

@@ -29,22 +29,35 @@ StoreOutcome CategorySession::DeleteSign(const QString &sign)
     const QString title = QStringLiteral("提示信息");
     if (number == DataErrorNumber::RelatedRecords)
         return StoreOutcome::Refused(number, QStringLiteral("凭证类别已被其他系统使用，不能删除！"), title);
-    // A lost connection deleted nothing: the user reads why, not that someone else deleted it.
-    if (number == DataErrorNumber::ConnectionLost)
-        return StoreOutcome::Refused(number, QString::number(number) + QLatin1Char(' ') + DataErrorText(number),
-                                     QStringLiteral("提示"));
-    return StoreOutcome::Refused(number, QStringLiteral("此凭证类别已经被其他用户删除！"), title);
+    // A lock, a read-only or damaged ledger, a lost connection: nothing was deleted, and the
+    // user reads why, not that somebody else deleted the category.
+    return StoreOutcome::Refused(number, QString::number(number) + QLatin1Char(' ') + DataErrorText(number), title);
 }
 
-StoreOutcome CategorySession::SaveOrder(const QStringList &signs)
+namespace {
+
+template <typename Write>
+StoreOutcome OrderOutcome(Write write)
 {
     try {
-        CategoryStore::SaveOrder(signs);
+        write();
     } catch (const DataError &e) {
         return StoreOutcome::Refused(e.Number(), QString::number(e.Number()) + QLatin1Char(' ') + e.Description(),
                                      QStringLiteral("提示"));
     }
     return StoreOutcome::Done();
+}
+
+} // namespace
+
+StoreOutcome CategorySession::SaveOrder(const QStringList &signs)
+{
+    return OrderOutcome([&] { CategoryStore::SaveOrder(signs); });
+}
+
+StoreOutcome CategorySession::SaveOrderOfIds(const QList<qlonglong> &ids)
+{
+    return OrderOutcome([&] { CategoryStore::SaveOrderOfIds(ids); });
 }
 
 } // namespace vcat

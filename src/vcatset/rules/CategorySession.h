@@ -31,13 +31,14 @@ public:
     // under "提示"); either way nothing of the row is stored.
     SaveOutcome SaveRow(const CategoryStore::SaveRowInput &input,
                         const CategoryStore::SaveRowHooks &hooks = {});
-    // Deletes the category by its sign. Refused: 3200 "凭证类别已被其他系统使用，不能删除！",
-    // 3146 (the connection is gone) "3146 description" under "提示", any other number
-    // "此凭证类别已经被其他用户删除！"; the others under "提示信息".
+    // Deletes the category by its sign. Refused, under "提示信息": 3200 "凭证类别已被其他系统使用，
+    // 不能删除！", any other number "number description" of the error table.
     StoreOutcome DeleteSign(const QString &sign);
     // Writes the display order of all categories and their vouchers in one transaction.
     // Refused: "number description" under "提示", nothing written.
     StoreOutcome SaveOrder(const QStringList &signs);
+    // The same by the ids of the stored categories, in display order.
+    StoreOutcome SaveOrderOfIds(const QList<qlonglong> &ids);
 };
 
 } // namespace vcat

@@ -54,8 +54,9 @@ QString SignedIdText(const QVariant &id)
     return n < 0 ? QString::number(n) : QLatin1Char(' ') + QString::number(n);
 }
 
-// The id cell back to a number: leading blanks skipped, reading stops at the first character
-// that is not part of the number; nothing readable gives 0.
+} // namespace
+
+// Leading blanks skipped, reading stops at the first character that is not part of the number.
 qlonglong IdNumber(const QString &text)
 {
     qsizetype i = 0;
@@ -68,6 +69,8 @@ qlonglong IdNumber(const QString &text)
         ++i;
     return text.mid(start, i - start).toLongLong();
 }
+
+namespace {
 
 // The type text as stored: a text naming no type gives the empty (invalid) value, which the
 // data layer stores as Null, so the category reads back like an untyped preset row.
@@ -239,7 +242,7 @@ QList<CategoryRow> ReadCategoryRows()
         rows.append({SignedIdText(rs.Fields(QStringLiteral("i_id")).Value), sign,
                      FieldText(rs, QStringLiteral("ctext")),
                      ConvertLimitType(itype, HostTrue).toString(),
-                     unrestricted ? QString() : codesBySign->value(sign)});
+                     unrestricted ? QString() : codesBySign->value(sign), itype.isNull()});
     }
     return rows;
 }
@@ -323,13 +326,27 @@ int DeleteCategorySign(const QString &csign)
     return 0;
 }
 
-void SaveOrder(const QStringList &signs)
+namespace {
+
+// Signs of the categories stored under the ids, in the ids' order; ids no longer stored drop out.
+QStringList SignsOfIds(const QList<qlonglong> &ids)
 {
-    if (signs.isEmpty())
-        return;
-    // All or nothing: a half-renumbered ledger would print its books in a mixed order.
-    auto workspace = basVcat::gLedger()->LedgerWorkspace();
-    TransactionScope transaction(*workspace);
+    QHash<qlonglong, QString> signById;
+    auto rs = LedgerDb().OpenRecordset(QStringLiteral("select i_id, csign from dsign"), dbOpenSnapshot);
+    for (rs->MoveFirst(); !rs->Eof(); rs->MoveNext())
+        signById.insert(rs->Fields(QStringLiteral("i_id")).Value.toLongLong(), FieldText(*rs, QStringLiteral("csign")));
+    rs->Close();
+    QStringList signs;
+    for (qlonglong id : ids) {
+        if (signById.contains(id))
+            signs.append(signById.value(id));
+    }
+    return signs;
+}
+
+// The renumbering inside the caller's transaction.
+void WriteOrder(const QStringList &signs)
+{
     const QHash<QString, QVariant> stored = StoredPositions();
     // Rows that already hold their position are left alone: after swapping two categories
     // only their vouchers are written.
@@ -358,6 +375,32 @@ void SaveOrder(const QStringList &signs)
     // ledger's order of lines, rather than one per category through lines of every category.
     for (qsizetype from = 0; from < moved.size(); from += kMovedPerStatement)
         RenumberMovedLines(moved.mid(from, kMovedPerStatement));
+}
+
+} // namespace
+
+void SaveOrder(const QStringList &signs)
+{
+    if (signs.isEmpty())
+        return;
+    // All or nothing: a half-renumbered ledger would print its books in a mixed order.
+    auto workspace = basVcat::gLedger()->LedgerWorkspace();
+    TransactionScope transaction(*workspace);
+    WriteOrder(signs);
+    transaction.Commit();
+}
+
+void SaveOrderOfIds(const QList<qlonglong> &ids)
+{
+    if (ids.isEmpty())
+        return;
+    auto workspace = basVcat::gLedger()->LedgerWorkspace();
+    TransactionScope transaction(*workspace);
+    // The signs as stored now, read inside the transaction: a sign shown in the grid may be an
+    // edit that was never saved.
+    const QStringList signs = SignsOfIds(ids);
+    if (!signs.isEmpty())
+        WriteOrder(signs);
     transaction.Commit();
 }
 

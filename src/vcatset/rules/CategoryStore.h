@@ -55,5 +55,10 @@ SaveRowResult TrySaveCategoryRow(const SaveRowInput &input, const SaveRowHooks &
 int DeleteCategorySign(const QString &csign);
 // Writes positions 1..n of the given signs into dsign and GL_accvouch.
 void SaveOrder(const QStringList &signs);
+// The same for the categories stored under the given ids, in that order, each by its sign as
+// stored; an id no longer stored takes no position.
+void SaveOrderOfIds(const QList<qlonglong> &ids);
+// The id cell's text as a number (" 12" gives 12); nothing readable gives 0.
+qlonglong IdNumber(const QString &text);
 
 } // namespace vcat::CategoryStore
