@@ -153,10 +153,10 @@ private slots:
     {
         QTest::addColumn<QString>("name");
         QTest::addColumn<QString>("shown");
-        QTest::newRow("stored: a TAB") << QStringLiteral("AB\tCD") << QString::fromUtf8("AB␉CD");
-        QTest::newRow("stored: a line break") << QStringLiteral("AB\r\nCD") << QString::fromUtf8("AB␍␊CD");
+        QTest::newRow("stored: a TAB") << QStringLiteral("AB\tCD") << QString::fromUtf8("AB→CD");
+        QTest::newRow("stored: a line break") << QStringLiteral("AB\r\nCD") << QString::fromUtf8("AB¶¶CD");
         QTest::newRow("stored: ESC and a line separator")
-            << QStringLiteral("A\x1b" "B\u2028") << QString::fromUtf8("A␛B␤");
+            << QStringLiteral("A\x1b" "B\u2028") << QString::fromUtf8("A¬B¶");
     }
 
     void storedTextsStayInTheirCells()

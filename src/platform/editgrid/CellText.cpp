@@ -38,12 +38,12 @@ QString VisibleControlCharacters(const QString &text)
     QString shown = text;
     for (QChar &c : shown) {
         const char16_t u = c.unicode();
-        if (u < 0x20)
-            c = QChar(char16_t(0x2400 + u));
-        else if (u == 0x7f)
-            c = QChar(char16_t(0x2421));
-        else if (u == 0x2028 || u == 0x2029)
-            c = QChar(char16_t(0x2424));
+        if (u == u'\t')
+            c = QChar(u'→');
+        else if (u == u'\n' || u == u'\r' || u == 0x2028 || u == 0x2029)
+            c = QChar(u'¶');
+        else if (u < 0x20 || u == 0x7f)
+            c = QChar(u'¬');
     }
     return shown;
 }
