@@ -1,5 +1,6 @@
 #include "frmVCAT.h"
 
+#include "CategoryStore.h"
 #include "DataError.h"
 #include "EditGrid.h"
 #include "Failure.h"
@@ -58,7 +59,7 @@ void frmVCAT::Form_Load()
     lblUseMsg->setText(LoadText(48));
     cmdUp->setIcon(ResourceBitmapIcon(103));
     cmdDown->setIcon(ResourceBitmapIcon(102));
-    m_session.Open();
+    CategoryStore::OpenCategorySets();
     LoadGrid();
     m_helpFile = HelpFilePath(ComponentFolder());
 }
@@ -79,7 +80,9 @@ void frmVCAT::Form_Unload(bool &cancel)
     const bool untouchedNewRow = r != 0 && r == g.NewRowIndex() && !g.RowEdited(r);
     const bool left = untouchedNewRow || g.CommitCurrentRow();
     if (!left || HoldsUnsavedEdits()) {
-        if (MsgBox(kGiveUpQuestion, MsgStyle::YesNoDefaultNo, QStringLiteral("提示信息")) != MsgAnswer::Yes) {
+        // Where the window goes whatever the answer, there is nothing to ask.
+        if (!m_mustClose
+            && MsgBox(kGiveUpQuestion, MsgStyle::YesNoDefaultNo, QStringLiteral("提示信息")) != MsgAnswer::Yes) {
             if (left)
                 GoToUnsavedRow();
             cancel = true;
@@ -137,6 +140,7 @@ int frmVCAT::exec()
     // The unload still runs; nothing can keep the window any more.
     if (!m_released) {
         bool cancel = false;
+        m_mustClose = true;
         RunGuarded([this, &cancel] { Form_Unload(cancel); });
         ReleaseModuleState();
     }

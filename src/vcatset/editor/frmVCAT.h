@@ -1,6 +1,6 @@
 #pragma once
 
-#include "CategorySession.h"
+#include "StoreOutcome.h"
 #include "EditorRows.h"
 
 #include <QDialog>
@@ -89,9 +89,6 @@ protected:
     void grdDisMod_MouseUp(int button, int shift, int x, int y);
     void grdDisMod_RowChange();
 
-    // The storage work of the editor: row save, delete, reorder. It shows no message; the
-    // window shows what its outcomes say.
-    CategorySession &Session() { return m_session; }
     // The grid's rows as the entry checks read them (CheckSign, CheckName, CheckLimitCodes).
     const EditorRows &Rows() const;
 
@@ -138,10 +135,12 @@ private:
     void ReleaseModuleState() noexcept;
     QAction *Button(const QString &key) const { return m_buttons.value(key); }
 
-    CategorySession m_session;
+    // Whether the category of the current row is in use, as the marker last showed it.
+    bool m_rowInUse = false;
     std::unique_ptr<EditorRows> m_rows;
     QString m_helpFile;
     bool m_released = false;
+    bool m_mustClose = false;   // the window goes whatever the unload answers
     bool m_centred = false;
     int m_clientHeight = 0;   // twips
     int m_frameTop = 0;       // twips

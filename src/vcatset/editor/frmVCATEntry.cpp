@@ -88,7 +88,7 @@ void frmVCAT::grdDisMod_AfterCellEdit(QString &text, int &result, int row, int c
     }
     const EditGridRows rows(g);
     if (col == 1) {
-        if (Picture1->isVisible()) {
+        if (m_rowInUse) {
             MsgBox(QStringLiteral("凭证类别已使用，不能修改凭证类别字！"), MsgStyle::Information,
                    QStringLiteral("提示信息"));
             result = 0; // the grid puts the stored sign back
@@ -136,25 +136,22 @@ void frmVCAT::grdDisMod_BeforeRowLeave(int &cancel, int row, int &focusCol)
     input.typeText = g.TextMatrix(row, 3);
     input.limitCodes = accounts;
     input.isNew = isNew;
-    input.inUse = Picture1->isVisible();
-    CategoryStore::SaveRowHooks hooks;
-    hooks.onNewId = [&g, row](const QString &id) { g.SetTextMatrix(row, 0, id); };
-    hooks.onAddingEnded = [this] {
+    input.inUse = m_rowInUse;
+    const CategoryStore::SaveRowResult saved = CategoryStore::TrySaveCategoryRow(input);
+    ShowOutcome(saved.refusal);
+    if (!saved.ok) {
+        // Nothing of the row is stored: a new row stays new, and the user may still move on.
+        if (isNew)
+            bAdding = true;
+        cancel = RowLeave::Unsaved;
+        return;
+    }
+    if (isNew) {
+        // Stored: the row now stands for its record, and add mode is over.
+        g.SetTextMatrix(row, 0, saved.newId);
         bAdding = false;
         cmdUp->setEnabled(true);
         cmdDown->setEnabled(true);
-    };
-    const CategorySession::SaveOutcome saved = Session().SaveRow(input, hooks);
-    ShowOutcome(saved);
-    if (!saved.done) {
-        // Nothing of the row is stored: a new row stays new, without the id of a record
-        // that was rolled back, and the user may still move on.
-        if (isNew) {
-            g.SetTextMatrix(row, 0, QString());
-            bAdding = true;
-        }
-        cancel = RowLeave::Unsaved;
-        return;
     }
     if (!accounts.isEmpty())
         g.SetTextMatrix(row, 4, saved.codes.join(QLatin1Char(',')));

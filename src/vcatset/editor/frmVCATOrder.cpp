@@ -69,7 +69,7 @@ bool frmVCAT::AskAndSaveOrder()
     progress.show();
     QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
     QApplication::setOverrideCursor(Qt::WaitCursor);
-    const StoreOutcome saved = Session().SaveOrderOfIds(ids);
+    const StoreOutcome saved = CategoryStore::TrySaveOrderOfIds(ids);
     QApplication::restoreOverrideCursor();
     progress.close();
     if (!saved.done) {

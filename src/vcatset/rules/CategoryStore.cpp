@@ -127,7 +127,7 @@ QString StoredSign(qlonglong id)
     return sign;
 }
 
-QString WriteNewRow(const SaveRowInput &input, const SaveRowHooks &hooks)
+QString WriteNewRow(const SaveRowInput &input)
 {
     Recordset &rs = Categories();
     rs.AddNew();
@@ -137,10 +137,7 @@ QString WriteNewRow(const SaveRowInput &input, const SaveRowHooks &hooks)
     rs.Collect(QStringLiteral("itype"), StoredType(input.typeText));
     rs.Update();
     rs.SetBookmark(rs.LastModified());
-    const QString newId = QString::number(rs.Fields(QStringLiteral("i_id")).Value.toLongLong());
-    if (hooks.onNewId)
-        hooks.onNewId(newId);
-    return newId;
+    return QString::number(rs.Fields(QStringLiteral("i_id")).Value.toLongLong());
 }
 
 void WriteExistingRow(const SaveRowInput &input)
@@ -266,7 +263,7 @@ QString IsCategoryUsed(const QString &csign)
     return basVcat::gLedger()->CategoryUsage(sign);
 }
 
-SaveRowResult TrySaveCategoryRow(const SaveRowInput &input, const SaveRowHooks &hooks)
+SaveRowResult TrySaveCategoryRow(const SaveRowInput &input)
 {
     SaveRowResult result;
     // Rolled back before the caller shows any message: no row lock is held while a box waits.
@@ -274,15 +271,13 @@ SaveRowResult TrySaveCategoryRow(const SaveRowInput &input, const SaveRowHooks &
         auto workspace = basVcat::gLedger()->LedgerWorkspace();
         TransactionScope transaction(*workspace);
         if (input.isNew)
-            result.newId = WriteNewRow(input, hooks);
+            result.newId = WriteNewRow(input);
         else
             WriteExistingRow(input);
         if (!input.limitCodes.isEmpty()) {
             result.codes = SplitCodes(input.limitCodes);
             AddLimitCodes(input.sign, result.codes);
         }
-        if (input.isNew && hooks.onAddingEnded)
-            hooks.onAddingEnded();
         transaction.Commit();
     } catch (const RecordGone &) {
         return {false, result.newId, {},
@@ -297,9 +292,9 @@ SaveRowResult TrySaveCategoryRow(const SaveRowInput &input, const SaveRowHooks &
     return result;
 }
 
-SaveRowResult SaveCategoryRow(const SaveRowInput &input, const SaveRowHooks &hooks)
+SaveRowResult SaveCategoryRow(const SaveRowInput &input)
 {
-    SaveRowResult result = TrySaveCategoryRow(input, hooks);
+    SaveRowResult result = TrySaveCategoryRow(input);
     ShowOutcome(result.refusal);
     return result;
 }
@@ -379,6 +374,19 @@ void WriteOrder(const QStringList &signs)
 
 } // namespace
 
+StoreOutcome TryDeleteCategorySign(const QString &csign)
+{
+    const int number = DeleteCategorySign(csign);
+    if (number == 0)
+        return StoreOutcome::Done();
+    const QString title = QStringLiteral("提示信息");
+    if (number == DataErrorNumber::RelatedRecords)
+        return StoreOutcome::Refused(number, QStringLiteral("凭证类别已被其他系统使用，不能删除！"), title);
+    // A lock, a read-only or damaged ledger, a lost connection: nothing was deleted, and the
+    // user reads why, not that somebody else deleted the category.
+    return StoreOutcome::Refused(number, QString::number(number) + QLatin1Char(' ') + DataErrorText(number), title);
+}
+
 void SaveOrder(const QStringList &signs)
 {
     if (signs.isEmpty())
@@ -402,6 +410,31 @@ void SaveOrderOfIds(const QList<qlonglong> &ids)
     if (!signs.isEmpty())
         WriteOrder(signs);
     transaction.Commit();
+}
+
+StoreOutcome TrySaveOrderOfIds(const QList<qlonglong> &ids)
+{
+    try {
+        SaveOrderOfIds(ids);
+    } catch (const DataError &e) {
+        return StoreOutcome::Refused(e.Number(), QString::number(e.Number()) + QLatin1Char(' ') + e.Description(),
+                                     QStringLiteral("提示"));
+    }
+    return StoreOutcome::Done();
+}
+
+std::optional<StoredCategory> StoredUnder(const QString &idText)
+{
+    const QString id = idText.trimmed();
+    if (id.isEmpty())
+        return std::nullopt;
+    auto rs = LedgerDb().OpenRecordset(QStringLiteral("select cSign, ctext from dsign where i_id=?"), dbOpenSnapshot,
+                                       {id.toLongLong()});
+    if (rs->Eof())
+        return std::nullopt;
+    StoredCategory stored{FieldText(*rs, QStringLiteral("cSign")), FieldText(*rs, QStringLiteral("ctext"))};
+    rs->Close();
+    return stored;
 }
 
 } // namespace vcat::CategoryStore
