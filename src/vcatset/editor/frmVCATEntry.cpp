@@ -117,8 +117,8 @@ void frmVCAT::grdDisMod_BeforeRowLeave(int &cancel, int row, int &focusCol)
         return stay(1);
     if (CheckName(g.TextMatrix(row, 2), row, rows) != HostTrue)
         return stay(2);
-    if (TypeNeedsLimitCodes(g.TextMatrix(row, 3)) && g.TextMatrix(row, 4).isEmpty()) {
-        MsgBox(QStringLiteral("凭证类别有限制，必须输入限制科目！"), MsgStyle::Information, QStringLiteral("提示信息"));
+    if (const auto refusal = RowLimitRefusal(g.TextMatrix(row, 3), g.TextMatrix(row, 4))) {
+        MsgBox(refusal->text, refusal->style, refusal->title);
         return stay(4);
     }
     const QString accounts = g.TextMatrix(row, 4).trimmed();
