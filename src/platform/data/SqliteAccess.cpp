@@ -51,14 +51,20 @@ SqliteAccess AccessFor(const QString &path, bool lookOnly)
 {
     if (path == QLatin1String(":memory:") || !QFileInfo::exists(path))
         return SqliteAccess::ReadWrite;
-    if (lookOnly)
-        return SqliteAccess::Immutable;
+    // SQLite names the side files after the file a symbolic link leads to.
+    const QString real = QFileInfo(path).canonicalFilePath();
+    if (lookOnly) {
+        // With a connection open somewhere its log index (-shm) is there: read through it, so
+        // what was written into the log counts; a read-only descriptor can never take the
+        // lock that merging the log at close needs. Otherwise the file alone, as it stands.
+        return QFileInfo::exists(real + QStringLiteral("-shm")) ? SqliteAccess::ReadOnly : SqliteAccess::Immutable;
+    }
     if (MayWrite(path))
         return SqliteAccess::ReadWrite;
-    if (!IsWriteAheadFile(path) || MayWrite(QFileInfo(path).absolutePath())
-        || QFileInfo::exists(path + QStringLiteral("-shm")))
+    if (!IsWriteAheadFile(path) || MayWrite(QFileInfo(real).absolutePath())
+        || QFileInfo::exists(real + QStringLiteral("-shm")))
         return SqliteAccess::ReadOnly;
-    const bool logPending = QFileInfo(path + QStringLiteral("-wal")).size() > 0;
+    const bool logPending = QFileInfo(real + QStringLiteral("-wal")).size() > 0;
     if (NobodyCanWrite(path) && !logPending)
         return SqliteAccess::Immutable;
     if (logPending)

@@ -12,7 +12,8 @@ enum class SqliteAccess {
 };
 
 // lookOnly: the file is only looked at before it is recognised, so nothing of it may change,
-// not even a log or journal beside it: immutable. Otherwise a file this account may not write
+// not even a log or journal beside it: immutable, or read-only through the log index of a
+// connection open elsewhere. Otherwise a file this account may not write
 // is read-only; in write-ahead mode SQLite then needs the side files of the log, which it can
 // make only in a folder this account may write. Without them the file is read as it stands
 // only when nobody can write it (read-only file system, no write permission bit); where its
