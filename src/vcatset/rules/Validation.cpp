@@ -68,8 +68,7 @@ HostBool CheckName(const QString &text, qint32 row, const EditorRows &rows)
 
 HostBool CheckLimitCodes(const QString &text, qint32 row, const EditorRows &rows)
 {
-    // An empty type cell counts as restricted.
-    const bool restricted = rows.CellText(row, kTypeColumn) != LoadText(kNoLimitText);
+    const bool restricted = TypeNeedsLimitCodes(rows.CellText(row, kTypeColumn));
     const QString trimmed = text.trimmed();
     if (!restricted) {
         if (!trimmed.isEmpty())
@@ -129,9 +128,14 @@ QString NormaliseLimitCodes(const QString &text)
     return trimmed;
 }
 
+bool TypeNeedsLimitCodes(const QString &typeText)
+{
+    return typeText != LoadText(kNoLimitText);
+}
+
 bool TypeClearsLimitCodes(const QString &typeText)
 {
-    return typeText == LoadText(kNoLimitText);
+    return !TypeNeedsLimitCodes(typeText);
 }
 
 } // namespace vcat

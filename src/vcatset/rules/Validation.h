@@ -17,6 +17,9 @@ QStringList SplitCodes(const QString &text);
 // What a finished cell edit turns the typed text into.
 QString NormaliseSignOrName(const QString &text);   // trimmed, upper case
 QString NormaliseLimitCodes(const QString &text);   // trimmed, one trailing comma dropped
+// Whether a row of this type text needs restricted accounts: every text but "无限制", the
+// empty type cell included. The one rule behind both refusals of a row without accounts.
+bool TypeNeedsLimitCodes(const QString &typeText);
 // Whether choosing this type text empties the row's accounts cell (only "无限制" does).
 bool TypeClearsLimitCodes(const QString &typeText);
 
