@@ -1,3 +1,4 @@
+#include "FifoReader.h"
 #include "OutputFile.h"
 #include "OutputTarget.h"
 
@@ -13,7 +14,6 @@
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
 #include <sys/un.h>
-#include <thread>
 #include <unistd.h>
 
 using namespace vcat;
@@ -213,22 +213,10 @@ private slots:
         QVERIFY(S_ISFIFO(StatOf(fifo).st_mode));
 
         // A reader that waits before the writer comes.
-        const int reader = ::open(QFile::encodeName(fifo).constData(), O_RDONLY | O_NONBLOCK);
-        QVERIFY(reader >= 0);
-        QByteArray got;
+        test::FifoReader reader(fifo);
         const QByteArray sent = QByteArray("a,b\r\n").repeated(30000); // more than a pipe holds
-        std::thread drain([reader, &got] {
-            ::fcntl(reader, F_SETFL, 0);
-            char buffer[4096];
-            ssize_t n;
-            while ((n = ::read(reader, buffer, sizeof buffer)) > 0)
-                got.append(buffer, n);
-        });
-        const bool written = WriteOutputFile(fifo, sent, {}, why);
-        drain.join();
-        ::close(reader);
-        QVERIFY2(written, qPrintable(why));
-        QCOMPARE(got, sent);
+        QVERIFY2(WriteOutputFile(fifo, sent, {}, why), qPrintable(why));
+        QCOMPARE(reader.Take(), sent);
         QVERIFY(S_ISFIFO(StatOf(fifo).st_mode));
         QCOMPARE(Entries(Path(QStringLiteral("elsewhere"))).filter(QStringLiteral(".part")), QStringList());
         QFile::remove(fifo);

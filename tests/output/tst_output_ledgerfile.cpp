@@ -103,6 +103,7 @@ private:
         auto *grid = m_form->findChild<EditGrid *>(QStringLiteral("grdDisMod"));
         QVERIFY(grid);
         m_form->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(m_form.get()));
         grid->SetFocus();
         TypeNewRow(grid, QStringLiteral("Z"), QStringLiteral("N"));
         if (QTest::currentTestFailed())
@@ -171,13 +172,21 @@ private slots:
         qtQuestions.answers = {QMessageBox::Yes, QMessageBox::Yes};
         bool stayed = false;
         OnNextModal<QFileDialog>([&](QFileDialog *dialog) {
+            // The name field has the focus, as when the user types into it.
+            dialog->activateWindow();
+            QVERIFY(QTest::qWaitForWindowActive(dialog));
             auto *name = dialog->findChild<QLineEdit *>(QStringLiteral("fileNameEdit"));
             QVERIFY(name);
+            name->setFocus();
             name->setText(refused);
             QTest::keyClick(name, Qt::Key_Return);
             stayed = dialog->isVisible();
+            // Another name chosen: it replaces the refused one, the view's selection included.
+            dialog->selectFile(chosen);
             name->setText(chosen);
             QTest::keyClick(name, Qt::Key_Return);
+            if (dialog->isVisible()) // a wrong turn fails the test rather than hanging it
+                dialog->reject();
         });
         Action("Export")->trigger();
         QVERIFY(stayed);

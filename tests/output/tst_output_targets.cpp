@@ -1,3 +1,4 @@
+#include "FifoReader.h"
 #include "HostRun.h"
 #include "PdfRead.h"
 #include "SqlDatabase.h"
@@ -17,9 +18,9 @@
 #include <sys/inotify.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
-#include <thread>
 #include <unistd.h>
 
+using vcat::test::FifoReader;
 using vcat::test::HostRun;
 
 namespace {
@@ -66,54 +67,6 @@ QStringList Entries(const QString &folder)
 {
     return QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
 }
-
-// Reads a FIFO that it opened before any writer came: everything until the writer closes it.
-// Take() after the writer's run: a FIFO that never saw a writer (it was replaced) gives nothing.
-class FifoReader {
-public:
-    explicit FifoReader(const QString &path)
-        : m_fd(::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC))
-    {
-        if (::pipe2(m_stop, O_CLOEXEC) != 0)
-            m_stop[0] = m_stop[1] = -1;
-        m_thread = std::thread([this] {
-            if (m_fd < 0 || m_stop[0] < 0)
-                return;
-            pollfd waiting[2] = {{m_fd, POLLIN, 0}, {m_stop[0], POLLIN, 0}};
-            ::poll(waiting, 2, -1); // data, a writer that came and went, or the end of the run
-            if (waiting[0].revents == 0)
-                return;
-            ::fcntl(m_fd, F_SETFL, 0);
-            char buffer[8192];
-            ssize_t n;
-            while ((n = ::read(m_fd, buffer, sizeof buffer)) > 0)
-                m_got.append(buffer, n);
-        });
-    }
-    ~FifoReader()
-    {
-        Take();
-        for (const int fd : {m_fd, m_stop[0], m_stop[1]}) {
-            if (fd >= 0)
-                ::close(fd);
-        }
-    }
-    QByteArray Take()
-    {
-        if (m_thread.joinable()) {
-            if (m_stop[1] >= 0)
-                [[maybe_unused]] const ssize_t told = ::write(m_stop[1], "x", 1);
-            m_thread.join();
-        }
-        return m_got;
-    }
-
-private:
-    int m_fd;
-    int m_stop[2] = {-1, -1};
-    QByteArray m_got;
-    std::thread m_thread;
-};
 
 // What each command writes and how its file starts.
 struct Command {
@@ -196,6 +149,11 @@ private slots:
         const HostRun init = Run({QStringLiteral("init"), QStringLiteral("--ledger"), m_template,
                                   QStringLiteral("--demo"), QStringLiteral("populated")});
         QCOMPARE(init.exitCode, 0);
+        // A print makes the operator's report database.
+        const HostRun print = Run({QStringLiteral("print"), QStringLiteral("--ledger"), m_template, QStringLiteral("--pdf"),
+                                   m_dir.filePath(QStringLiteral("first.pdf"))});
+        QCOMPARE(print.exitCode, 0);
+        QVERIFY(QFile::exists(ReportDatabase()));
     }
 
     // The ledger, its side files and the other databases of the account set, by every name:
@@ -279,7 +237,10 @@ private slots:
             QCOMPARE(Bytes(target), targetBefore);
         if (engine == QLatin1String("sqlite")) {
             QCOMPARE(Bytes(ledger), ledgerBefore);
-            QCOMPARE(Bytes(ledger + QStringLiteral("-wal")), walBefore);
+            // Refused before the ledger was opened: its log as it was. A run that opened it
+            // may have let SQLite remove the empty log on closing.
+            if (named == ledger && form != QLatin1String("report database"))
+                QCOMPARE(Bytes(ledger + QStringLiteral("-wal")), walBefore);
         }
         holder.reset();
         const HostRun list = Run({QStringLiteral("list"), QStringLiteral("--ledger"), named});
