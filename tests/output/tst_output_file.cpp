@@ -1,4 +1,5 @@
 #include "FifoReader.h"
+#include "FileFacts.h"
 #include "OutputFile.h"
 #include "OutputTarget.h"
 
@@ -17,30 +18,9 @@
 #include <unistd.h>
 
 using namespace vcat;
+using namespace vcat::test;
 
 namespace {
-
-QByteArray Bytes(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
-}
-
-void Put(const QString &path, const QByteArray &bytes)
-{
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    file.write(bytes);
-}
-
-struct stat StatOf(const QString &path, bool follow = true)
-{
-    struct stat st {};
-    const QByteArray name = QFile::encodeName(path);
-    if ((follow ? ::stat(name.constData(), &st) : ::lstat(name.constData(), &st)) != 0)
-        st.st_mode = 0;
-    return st;
-}
 
 // Sets the process umask for one scope.
 class Umask {
@@ -66,11 +46,6 @@ private:
     QByteArray m_ledgerBytes;
 
     QString Path(const QString &name) const { return m_dir.filePath(name); }
-
-    QStringList Entries(const QString &folder) const
-    {
-        return QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
-    }
 
 private slots:
     void initTestCase()
@@ -213,7 +188,7 @@ private slots:
         QVERIFY(S_ISFIFO(StatOf(fifo).st_mode));
 
         // A reader that waits before the writer comes.
-        test::FifoReader reader(fifo);
+        FifoReader reader(fifo);
         const QByteArray sent = QByteArray("a,b\r\n").repeated(30000); // more than a pipe holds
         QVERIFY2(WriteOutputFile(fifo, sent, {}, why), qPrintable(why));
         QCOMPARE(reader.Take(), sent);

@@ -1,5 +1,6 @@
 #include "BoxAnswerer.h"
 #include "EditGrid.h"
+#include "FileFacts.h"
 #include "GridTyping.h"
 #include "HelpFile.h"
 #include "LedgerInit.h"
@@ -25,22 +26,6 @@
 
 using namespace vcat;
 using namespace vcat::test;
-
-namespace {
-
-QByteArray Bytes(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
-}
-
-ino_t InodeOf(const QString &path)
-{
-    struct stat st {};
-    return ::stat(QFile::encodeName(path).constData(), &st) == 0 ? st.st_ino : 0;
-}
-
-} // namespace
 
 // The editor open on a real ledger file: 数据输出 and 打印 to a PDF file, pointed at the ledger
 // by one of its names, refuse it in the window before anything is written, let the user choose
@@ -98,7 +83,7 @@ private:
     // The ledger file is the one the editor opened, byte for byte, and takes a new row.
     void ExpectLedgerIntactAndInUse()
     {
-        QCOMPARE(InodeOf(m_ledger), m_ledgerInode);
+        QCOMPARE(StatOf(m_ledger).st_ino, m_ledgerInode);
         QCOMPARE(Bytes(m_ledger), m_ledgerBytes);
         auto *grid = m_form->findChild<EditGrid *>(QStringLiteral("grdDisMod"));
         QVERIFY(grid);
@@ -139,7 +124,7 @@ private slots:
         QVERIFY(QTest::qWaitForWindowExposed(m_form.get()));
         // The editor has read the ledger; from here on nothing may write the file but a row.
         m_ledgerBytes = Bytes(m_ledger);
-        m_ledgerInode = InodeOf(m_ledger);
+        m_ledgerInode = StatOf(m_ledger).st_ino;
     }
 
     void cleanup()

@@ -1,4 +1,5 @@
 #include "FifoReader.h"
+#include "FileFacts.h"
 #include "HostRun.h"
 #include "PdfRead.h"
 #include "SqlDatabase.h"
@@ -20,8 +21,7 @@
 #include <sys/sysmacros.h>
 #include <unistd.h>
 
-using vcat::test::FifoReader;
-using vcat::test::HostRun;
+using namespace vcat::test;
 
 namespace {
 
@@ -35,37 +35,6 @@ bool ServerFor(const QString &engine)
     else
         QTest::qSkip("VCAT_TEST_PG_URL is not set", __FILE__, __LINE__);
     return false;
-}
-
-QByteArray Bytes(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
-}
-
-void Put(const QString &path, const QByteArray &bytes)
-{
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    file.write(bytes);
-}
-
-mode_t ModeOf(const QString &path, bool follow = true)
-{
-    struct stat st {};
-    const QByteArray name = QFile::encodeName(path);
-    return (follow ? ::stat(name.constData(), &st) : ::lstat(name.constData(), &st)) == 0 ? st.st_mode : 0;
-}
-
-ino_t InodeOf(const QString &path)
-{
-    struct stat st {};
-    return ::stat(QFile::encodeName(path).constData(), &st) == 0 ? st.st_ino : 0;
-}
-
-QStringList Entries(const QString &folder)
-{
-    return QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
 }
 
 // What each command writes and how its file starts.
@@ -282,11 +251,11 @@ private slots:
             // The null device's numbers under a name of the case's own: the real one is shared.
             if (::mknod(QFile::encodeName(node).constData(), S_IFCHR | 0666, makedev(1, 3)) != 0)
                 QSKIP("making a device node needs root");
-            const ino_t inode = InodeOf(node);
+            const ino_t inode = StatOf(node).st_ino;
             const HostRun run = Run(Args(what, m_template, node));
             QCOMPARE(run.exitCode, what.doneCode);
-            QVERIFY(S_ISCHR(ModeOf(node)));
-            QCOMPARE(InodeOf(node), inode);
+            QVERIFY(S_ISCHR(StatOf(node).st_mode));
+            QCOMPARE(StatOf(node).st_ino, inode);
             QCOMPARE(Entries(folder), QStringList{QStringLiteral("node")});
             return;
         }
@@ -303,7 +272,7 @@ private slots:
             QCOMPARE(run.exitCode, what.doneCode);
             QVERIFY2(got.startsWith(what.magic), got.left(40).constData());
         }
-        QVERIFY(S_ISFIFO(ModeOf(node)));
+        QVERIFY(S_ISFIFO(StatOf(node).st_mode));
         QCOMPARE(Entries(folder), QStringList{QStringLiteral("node")});
     }
 
@@ -326,7 +295,7 @@ private slots:
         const HostRun fresh = Run(Args(what, m_template, file));
         ::umask(old);
         QCOMPARE(fresh.exitCode, what.doneCode);
-        QCOMPARE(int(ModeOf(file) & 07777), 0640);
+        QCOMPARE(int(StatOf(file).st_mode & 07777), 0640);
         QVERIFY(Bytes(file).startsWith(what.magic));
 
         const QString linked = folder + QStringLiteral("/linked.out");
@@ -335,7 +304,7 @@ private slots:
         QVERIFY(QFile::link(QStringLiteral("linked.out"), link));
         const HostRun through = Run(Args(what, m_template, link));
         QCOMPARE(through.exitCode, what.doneCode);
-        QVERIFY(S_ISLNK(ModeOf(link, false)));
+        QVERIFY(S_ISLNK(StatOf(link, false).st_mode));
         QVERIFY(Bytes(linked).startsWith(what.magic));
         QCOMPARE(Entries(folder), (QStringList{QStringLiteral("link.out"), QStringLiteral("linked.out"),
                                               QStringLiteral("new.out")}));
