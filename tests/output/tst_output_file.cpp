@@ -67,7 +67,7 @@ private slots:
         QTest::addColumn<QString>("target");  // relative to the test folder
         QTest::addColumn<QString>("prepare"); // "link:TO", "hardlink:TO" or empty
         QTest::addColumn<QString>("refusal");
-        const QString itself = QStringLiteral("是账套数据库");
+        const QString itself = QStringLiteral("账套数据库");
         const QString side = QStringLiteral("的附属文件");
         QTest::newRow("ledger: its own path") << "books/o.sqlite" << QString() << itself;
         QTest::newRow("ledger: through . and ..") << "books/sub/.././o.sqlite" << QString() << itself;
@@ -104,6 +104,7 @@ private slots:
 
         const QString problem = OutputTargetProblem(path, {m_ledger});
         QVERIFY2(problem.contains(refusal) && problem.contains(QDir::toNativeSeparators(m_ledger)), qPrintable(problem));
+        QCOMPARE(problem.contains(QStringLiteral("附属文件")), refusal.contains(QStringLiteral("附属文件")));
         QVERIFY2(problem.contains(QStringLiteral("请另选文件名")), qPrintable(problem));
         QString why;
         QVERIFY(!WriteOutputFile(path, "a,b\r\n", {m_ledger}, why));

@@ -141,8 +141,10 @@ QString OutputTargetProblem(const QString &target, const QStringList &databaseFi
             const std::optional<struct stat> st = StatOf(name.path);
             if ((existing && st && SameFile(*existing, *st)) || (!key.isEmpty() && key == NameKey(name.path))) {
                 const QString shown = QDir::toNativeSeparators(file);
-                return Refused(target, name.side ? QStringLiteral("是账套数据库 %1 的附属文件").arg(shown)
-                                                 : QStringLiteral("是账套数据库 %1").arg(shown));
+                if (name.side)
+                    return Refused(target, QStringLiteral("是账套数据库 %1 的附属文件").arg(shown));
+                return Refused(target, target == file ? QStringLiteral("是正在使用的账套数据库")
+                                                      : QStringLiteral("就是账套数据库 %1").arg(shown));
             }
         }
     }
