@@ -39,7 +39,22 @@ void AutoClose::CloseActiveModal()
         line += QLatin1Char(' ') + box->text();
     std::fprintf(stdout, "%s\n", line.toUtf8().constData());
     std::fflush(stdout);
-    dialog->reject();
+    if (dialog == m_keptOpen) {
+        // Its own close kept it: its modal loop ends without done(), as when the program quits.
+        dialog->hide();
+        return;
+    }
+    // Queued: this tick ends before reject() can raise a box, so the timer can close that box.
+    QMetaObject::invokeMethod(
+        this,
+        [this, target = QPointer<QDialog>(dialog)] {
+            if (!target)
+                return;
+            target->reject();
+            if (target && target->isVisible())
+                m_keptOpen = target;
+        },
+        Qt::QueuedConnection);
 }
 
 } // namespace vcat::app

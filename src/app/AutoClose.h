@@ -3,9 +3,11 @@
 #include "KeyScript.h"
 
 #include <QObject>
+#include <QPointer>
 
 #include <memory>
 
+class QDialog;
 class QTimer;
 
 namespace vcat::app {
@@ -18,6 +20,9 @@ namespace vcat::app {
 // With VCAT_AUTOKEYS as well (keys as KeyScript reads them), a window other than a message box
 // is first typed into, one key per tick, until the keys are used up; message boxes are still
 // reported and closed at once.
+// The close is queued, so a box that a window raises while closing is reported and closed by a
+// later tick. A window that kept itself open after its close (the box refused to let it go) is
+// hidden at the next tick, as when the application quits: a scripted run always ends.
 class AutoClose : public QObject {
     Q_OBJECT
 public:
@@ -27,6 +32,7 @@ private:
     void CloseActiveModal();
 
     std::unique_ptr<KeyScript> m_keys;
+    QPointer<QDialog> m_keptOpen;
 };
 
 } // namespace vcat::app

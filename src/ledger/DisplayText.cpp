@@ -6,10 +6,12 @@ namespace vcat::ledger {
 
 namespace {
 
-// Characters that reorder or break a terminal line without being controls in Unicode's sense.
+// Characters that reorder or break a terminal line without being controls in Unicode's sense:
+// line and paragraph separators and every bidirectional mark, embedding, override and isolate.
 bool IsLayoutControl(char16_t c)
 {
-    return c == 0x2028 || c == 0x2029 || (c >= 0x202A && c <= 0x202E) || (c >= 0x2066 && c <= 0x2069);
+    return c == 0x061C || c == 0x200E || c == 0x200F || c == 0x2028 || c == 0x2029
+        || (c >= 0x202A && c <= 0x202E) || (c >= 0x2066 && c <= 0x2069);
 }
 
 QString Hex(char16_t c, int width) { return QStringLiteral("%1").arg(uint(c), width, 16, QLatin1Char('0')); }

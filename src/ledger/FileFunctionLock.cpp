@@ -63,6 +63,16 @@ IdleDescriptors &Idle()
                                                 .arg(file, QString::fromLocal8Bit(std::strerror(error))));
 }
 
+// The categories cannot be changed in a ledger this account or its mount may not write: said
+// in plain words instead of the system's reason.
+[[noreturn]] void ReadOnlyLedger(const QString &file, int error)
+{
+    const QString why = error == EROFS ? QStringLiteral("它所在的文件系统以只读方式挂载")
+                                       : QStringLiteral("本账户没有写它的权限");
+    throw DataError(DataErrorNumber::ReadOnly,
+                    QStringLiteral("账套只读：%1 %2，只能查看，不能修改凭证类别").arg(file, why));
+}
+
 // A descriptor of the file open for writing, reused when one is idle.
 int OpenForLock(const QString &file)
 {
@@ -76,6 +86,8 @@ int OpenForLock(const QString &file)
     if (idle >= 0)
         return idle;
     const int fd = ::open(path.constData(), O_RDWR | O_CLOEXEC);
+    if (fd < 0 && (errno == EROFS || errno == EACCES || errno == EPERM))
+        ReadOnlyLedger(file, errno);
     if (fd < 0)
         CannotLock(file, errno);
     return fd;
@@ -93,16 +105,14 @@ bool SetLock(int fd, off_t byte, short type)
 
 } // namespace
 
-off_t FileFunctionLock::LockByte(const QString &functionCode, const QString &ztNum)
+off_t FileFunctionLock::LockByte(const QString &functionCode)
 {
     // A stable hash: every process must pick the same byte.
-    const QByteArray digest = QCryptographicHash::hash((functionCode + QLatin1Char('/') + ztNum).toUtf8(),
-                                                       QCryptographicHash::Sha1);
+    const QByteArray digest = QCryptographicHash::hash(functionCode.toUtf8(), QCryptographicHash::Sha1);
     return kLockBase + off_t(qFromBigEndian<quint32>(digest.constData()));
 }
 
-std::unique_ptr<LedgerFunctionLock> FileFunctionLock::TryTake(const QString &databaseFile, const QString &functionCode,
-                                                              const QString &ztNum)
+std::unique_ptr<FileFunctionLock> FileFunctionLock::Open(const QString &databaseFile, const QString &functionCode)
 {
     QString file = databaseFile;
     if (file.isEmpty() || file == QLatin1String(":memory:")) {
@@ -112,20 +122,38 @@ std::unique_ptr<LedgerFunctionLock> FileFunctionLock::TryTake(const QString &dat
             CannotLock(file, EACCES);
     }
     const int fd = OpenForLock(file);
-    const off_t byte = LockByte(functionCode, ztNum);
-    if (!SetLock(fd, byte, F_WRLCK)) {
-        const int error = errno;
-        Idle().Give(fd);
-        if (error == EAGAIN || error == EACCES)
-            return nullptr;
-        CannotLock(file, error);
-    }
-    return std::unique_ptr<LedgerFunctionLock>(new FileFunctionLock(fd, byte));
+    return std::unique_ptr<FileFunctionLock>(new FileFunctionLock(fd, LockByte(functionCode)));
+}
+
+bool FileFunctionLock::TryLock()
+{
+    if (m_locked)
+        return true;
+    if (SetLock(m_fd, m_byte, F_WRLCK))
+        return m_locked = true;
+    if (errno == EAGAIN || errno == EACCES)
+        return false;
+    throw DataError(DataErrorNumber::Other,
+                    QStringLiteral("无法加功能锁：%1").arg(QString::fromLocal8Bit(std::strerror(errno))));
+}
+
+bool FileFunctionLock::WriterHolds() const
+{
+    // Asked as a reader would: only a write lock stands in the way of a shared one.
+    struct flock probe {};
+    probe.l_type = F_RDLCK;
+    probe.l_whence = SEEK_SET;
+    probe.l_start = m_byte;
+    probe.l_len = 1;
+    if (::fcntl(m_fd, F_OFD_GETLK, &probe) != 0)
+        return true; // cannot tell: counted as held, never as free
+    return probe.l_type != F_UNLCK;
 }
 
 FileFunctionLock::~FileFunctionLock()
 {
-    SetLock(m_fd, m_byte, F_UNLCK);
+    if (m_locked)
+        SetLock(m_fd, m_byte, F_UNLCK);
     Idle().Give(m_fd);
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "SqlDatabase.h"
+#include "TaskLockTable.h"
 
 #include <QString>
 
@@ -15,11 +16,19 @@ public:
     virtual ~LedgerFunctionLock() = default;
 };
 
-// Tries, without waiting, to take the run lock of functionCode in account set ztNum for every
-// process on every machine that shares the settings database. nullptr when somebody else
-// holds it; DataError when the lock cannot be asked for at all.
-std::unique_ptr<LedgerFunctionLock> TryFunctionLock(data::SqlDatabase &settings, const QString &functionCode,
-                                              const QString &ztNum);
+// One try at a run lock: held with the holder row written, or refused.
+struct FunctionLockTry {
+    std::unique_ptr<LedgerFunctionLock> lock; // nullptr: somebody else holds it
+    TaskLockTable::Holder row;                 // held: the row written in settings
+    QString holder;                            // refused: the live holder's operator, when known
+};
+
+// Tries, without waiting, to take the run lock of functionCode on the ledger database, the one
+// whose categories are written, for every process that reaches it, through whichever settings
+// database. The holder row goes into settings (account set ztNum). DataError when the lock
+// cannot be asked for at all (3027 for a ledger this account may only read).
+FunctionLockTry TryFunctionLock(data::SqlDatabase &ledger, data::SqlDatabase &settings, const QString &functionCode,
+                                const QString &ztNum, const QString &operatorName);
 
 // Function codes and account-set numbers end up in lock names: letters, digits, underscores.
 bool IsLockNamePart(const QString &text);

@@ -2,6 +2,7 @@
 
 #include "DisplayText.h"
 #include "LedgerSchema.h"
+#include "RecognisedOpen.h"
 #include "ServerPassword.h"
 #include "SettingsQueries.h"
 
@@ -35,10 +36,8 @@ LedgerSession OpenSession(const QString &url, const QString &operatorName, const
     // The operator chose this address: its server may have their password. An address read
     // from the ledger afterwards (cLedgerUrl) is not named and gets none.
     data::NameServer(url);
-    session.settings = data::SqlDatabase::Open(url);
+    session.settings = OpenRecognised(url, IsSettingsDatabase, QStringLiteral("不是账套数据库"));
     auto &settings = *session.settings;
-    if (!IsSettingsDatabase(settings))
-        NotALedger(settings);
     if (!OperatorExists(settings, operatorName))
         throw DataError(DataErrorNumber::Other, QStringLiteral("操作员[%1]不存在").arg(QuoteName(operatorName)));
     QString zt = ztNum;
@@ -55,7 +54,9 @@ LedgerSession OpenSession(const QString &url, const QString &operatorName, const
     std::shared_ptr<Database> db = session.settings;
     session.ledger->InitLedger(db, dataName, zt, year, op, date);
     session.login = std::make_shared<SqlLoginService>();
-    session.login->Init(session.settings, operatorName, zt);
+    // The run locks go on the database whose categories are written, however it was reached.
+    session.login->Init(session.settings, operatorName, zt,
+                        std::dynamic_pointer_cast<data::SqlDatabase>(session.ledger->LedgerDatabase()));
     return session;
 }
 

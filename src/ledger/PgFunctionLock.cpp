@@ -9,16 +9,14 @@ namespace {
 constexpr qint32 kLockClass = 0x56434154; // "VCAT"
 } // namespace
 
-std::pair<qint32, qint32> PgFunctionLock::Keys(const QString &functionCode, const QString &ztNum)
+std::pair<qint32, qint32> PgFunctionLock::Keys(const QString &functionCode)
 {
     // A stable hash (qHash is seeded per process): every machine must derive the same key.
-    const QByteArray digest = QCryptographicHash::hash((functionCode + QLatin1Char('/') + ztNum).toUtf8(),
-                                                       QCryptographicHash::Sha1);
+    const QByteArray digest = QCryptographicHash::hash(functionCode.toUtf8(), QCryptographicHash::Sha1);
     return {kLockClass, qFromBigEndian<qint32>(digest.constData())};
 }
 
-std::unique_ptr<LedgerFunctionLock> PgFunctionLock::TryTake(const QString &url, const QString &functionCode,
-                                                      const QString &ztNum)
+std::unique_ptr<LedgerFunctionLock> PgFunctionLock::TryTake(const QString &url, const QString &functionCode)
 {
     auto session = data::SqlDatabase::Open(url);
     // The server checks this session's peer: a holder whose machine vanished without closing
@@ -26,7 +24,7 @@ std::unique_ptr<LedgerFunctionLock> PgFunctionLock::TryTake(const QString &url, 
     session->Execute(QStringLiteral("SET tcp_keepalives_idle = 30"));
     session->Execute(QStringLiteral("SET tcp_keepalives_interval = 10"));
     session->Execute(QStringLiteral("SET tcp_keepalives_count = 3"));
-    const auto keys = Keys(functionCode, ztNum);
+    const auto keys = Keys(functionCode);
     const QVariant granted = session->QueryValue(
         QStringLiteral("SELECT pg_try_advisory_lock(CAST(? AS integer), CAST(? AS integer))"),
         {keys.first, keys.second});

@@ -8,13 +8,13 @@ namespace vcat::ledger {
 // session: when the holder ends, is killed, or its machine stops answering the keepalives.
 class PgFunctionLock final : public LedgerFunctionLock {
 public:
-    // url: the settings database (without password; that comes from the environment).
-    static std::unique_ptr<LedgerFunctionLock> TryTake(const QString &url, const QString &functionCode,
-                                                 const QString &ztNum);
+    // url: the ledger database whose categories are written (without password; that comes
+    // from the environment). Advisory locks belong to one database.
+    static std::unique_ptr<LedgerFunctionLock> TryTake(const QString &url, const QString &functionCode);
     ~PgFunctionLock() override;
 
     // The two advisory-lock keys: a fixed class for this system and one derived from the names.
-    static std::pair<qint32, qint32> Keys(const QString &functionCode, const QString &ztNum);
+    static std::pair<qint32, qint32> Keys(const QString &functionCode);
 
 private:
     PgFunctionLock(std::shared_ptr<data::SqlDatabase> session, std::pair<qint32, qint32> keys);

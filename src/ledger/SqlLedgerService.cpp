@@ -3,6 +3,7 @@
 #include "DatabaseFile.h"
 #include "LedgerSchema.h"
 #include "PrintSettingsStore.h"
+#include "RecognisedOpen.h"
 #include "SettingsQueries.h"
 
 namespace vcat::ledger {
@@ -19,7 +20,7 @@ std::shared_ptr<data::SqlDatabase> SettingsFrom(std::shared_ptr<Database> &db, c
     }
     if (dataName.trimmed().isEmpty())
         throw DataError(DataErrorNumber::ConnectionLost, QStringLiteral("没有给出账套设置数据库"));
-    auto settings = data::SqlDatabase::Open(dataName.trimmed());
+    auto settings = OpenRecognised(dataName.trimmed(), IsSettingsDatabase, QStringLiteral("不是账套设置数据库"));
     db = settings;
     return settings;
 }
@@ -43,7 +44,7 @@ void SqlLedgerService::InitLedger(std::shared_ptr<Database> &db, QString &dataNa
     rs->Close();
     rs.reset();
 
-    auto ledger = ledgerUrl.isEmpty() ? settings : data::SqlDatabase::Open(ledgerUrl);
+    auto ledger = ledgerUrl.isEmpty() ? settings : OpenRecognised(ledgerUrl, IsLedger, QStringLiteral("不是账套数据库"));
     if (!IsLedger(*ledger))
         throw DataError(DataErrorNumber::NotFound, QStringLiteral("%1 不是账套数据库").arg(ledger->DisplayUrl()));
 

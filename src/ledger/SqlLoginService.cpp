@@ -13,10 +13,11 @@ SqlLoginService::~SqlLoginService()
 }
 
 void SqlLoginService::Init(std::shared_ptr<data::SqlDatabase> settings, const QString &operatorName,
-                           const QString &ztNum)
+                           const QString &ztNum, std::shared_ptr<data::SqlDatabase> ledger)
 {
     while (!m_locks.empty())
         GiveBack(m_locks.begin()->first);
+    m_ledger = ledger ? std::move(ledger) : settings;
     m_settings = std::move(settings);
     m_operator = operatorName;
     m_ztNum = ztNum;
@@ -58,19 +59,17 @@ bool SqlLoginService::TakeLock(const QString &functionCode)
 {
     if (HoldsLock(functionCode))
         return true;
-    auto lock = TryFunctionLock(*m_settings, functionCode, m_ztNum);
-    if (!lock) {
+    FunctionLockTry attempt = TryFunctionLock(*m_ledger, *m_settings, functionCode, m_ztNum, m_operator);
+    if (!attempt.lock) {
         const QString name = FunctionDisplayName(*m_settings, functionCode);
-        const QString holder = TaskLockTable::HolderOperator(*m_settings, functionCode, m_ztNum);
-        // The holder may not have written its row yet: then say so without a name.
-        Refuse(holder.isEmpty()
+        // The holder may not have written its row yet, or reached the ledger through another
+        // settings database: then say so without a name.
+        Refuse(attempt.holder.isEmpty()
                    ? QStringLiteral("[%1]功能正在被其他操作员使用，请稍后再试。").arg(name)
-                   : QStringLiteral("操作员[%1]正在使用[%2]功能，请稍后再试。").arg(QuoteName(holder), name));
+                   : QStringLiteral("操作员[%1]正在使用[%2]功能，请稍后再试。").arg(QuoteName(attempt.holder), name));
         return false;
     }
-    // Any row there now is stale (its writer no longer holds the lock): ours replaces it.
-    const TaskLockTable::Holder own = TaskLockTable::WriteHolder(*m_settings, functionCode, m_ztNum, m_operator);
-    m_locks.emplace(functionCode, HeldLock{std::move(lock), own});
+    m_locks.emplace(functionCode, HeldLock{std::move(attempt.lock), attempt.row});
     return true;
 }
 

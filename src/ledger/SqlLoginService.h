@@ -22,7 +22,10 @@ public:
     SqlLoginService(const SqlLoginService &) = delete;
     SqlLoginService &operator=(const SqlLoginService &) = delete;
 
-    void Init(std::shared_ptr<data::SqlDatabase> settings, const QString &operatorName, const QString &ztNum);
+    // ledger: the database whose categories the functions write (the run locks are taken
+    // there); null when it is the settings database itself.
+    void Init(std::shared_ptr<data::SqlDatabase> settings, const QString &operatorName, const QString &ztNum,
+              std::shared_ptr<data::SqlDatabase> ledger = nullptr);
     bool IsInitialised() const { return m_settings != nullptr; }
 
     // mode 1: the right; -1: take the run lock (held until mode 0 or until this service or
@@ -50,6 +53,7 @@ private:
     HostBool Refuse(const QString &message);
 
     std::shared_ptr<data::SqlDatabase> m_settings;
+    std::shared_ptr<data::SqlDatabase> m_ledger;
     QString m_operator;
     QString m_ztNum;
     QString m_lastMessage;

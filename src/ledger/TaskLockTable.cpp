@@ -28,6 +28,22 @@ void ClearHolder(data::SqlDatabase &settings, const QString &functionCode, const
                      {functionCode, ztNum, own.operatorName, own.host, own.pid, own.since});
 }
 
+std::optional<Holder> ReadHolder(data::SqlDatabase &settings, const QString &functionCode, const QString &ztNum)
+{
+    auto rs = settings.OpenRecordset(QStringLiteral("SELECT cOperator, cHost, iPid, cSince FROM sys_tasklock "
+                                                    "WHERE cFuncId = ? AND cZtNum = ?"),
+                                     dbOpenSnapshot, {functionCode, ztNum});
+    std::optional<Holder> holder;
+    if (!rs->Eof()) {
+        holder = Holder{rs->Fields(QStringLiteral("cOperator")).Value.toString(),
+                        rs->Fields(QStringLiteral("cHost")).Value.toString(),
+                        rs->Fields(QStringLiteral("iPid")).Value.toLongLong(),
+                        rs->Fields(QStringLiteral("cSince")).Value.toString()};
+    }
+    rs->Close();
+    return holder;
+}
+
 QString HolderOperator(data::SqlDatabase &settings, const QString &functionCode, const QString &ztNum)
 {
     return settings

@@ -4,6 +4,8 @@
 
 #include <QString>
 
+#include <optional>
+
 namespace vcat::ledger {
 
 // The row naming who holds a function's run lock, kept in the settings database so that
@@ -24,6 +26,8 @@ Holder WriteHolder(data::SqlDatabase &settings, const QString &functionCode, con
                    const QString &operatorName);
 // Removes the row only when it is still the one own wrote.
 void ClearHolder(data::SqlDatabase &settings, const QString &functionCode, const QString &ztNum, const Holder &own);
+// The row of the function, if any.
+std::optional<Holder> ReadHolder(data::SqlDatabase &settings, const QString &functionCode, const QString &ztNum);
 // Empty when no row names a holder.
 QString HolderOperator(data::SqlDatabase &settings, const QString &functionCode, const QString &ztNum);
 

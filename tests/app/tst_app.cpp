@@ -45,6 +45,8 @@ private slots:
     void readOnlyLedgerIsListed();
     void checkThatCannotBeMadeIsAFailure_data();
     void checkThatCannotBeMadeIsAFailure();
+    void readOnlyLedgerRefusesTheEditor_data();
+    void readOnlyLedgerRefusesTheEditor();
 
 private:
     QString Ledger(const QString &engine, const QString &kind);
@@ -528,6 +530,9 @@ void AppTest::listKeepsOneLinePerCategory()
         db->Execute(insert, {QStringLiteral("记"), 1, QStringLiteral("a\tb\nc\rd"), 0});
         db->Execute(insert, {QStringLiteral("\x1b"), 2, QStringLiteral("\x1b[31mred\\path\u2028\u202Eend"), 0});
         db->Execute(insert, {QStringLiteral("收"), 3, QStringLiteral("收款凭证 😀"), 0});
+        // Every bidirectional mark: a mark, an embedding and an isolate reorder the line too.
+        db->Execute(insert, {QStringLiteral("付"), 4,
+                             QStringLiteral("\u200E付\u200F款\u061C\u202Ax\u202C\u2066y\u2069"), 0});
     }
 
     const HostRun run = HostRun::Start({"list", "--ledger", url}, HostRun::Environment(m_dir.path()));
@@ -536,7 +541,8 @@ void AppTest::listKeepsOneLinePerCategory()
     QCOMPARE(run.exitCode, 0);
     QCOMPARE(run.out, (QStringList{QStringLiteral("记\ta\\tb\\nc\\rd\t无限制\t"),
                                    QStringLiteral("\\x1b\t\\x1b[31mred\\\\path\\u2028\\u202eend\t无限制\t"),
-                                   QStringLiteral("收\t收款凭证 😀\t无限制\t")}));
+                                   QStringLiteral("收\t收款凭证 😀\t无限制\t"),
+                                   QStringLiteral("付\t\\u200e付\\u200f款\\u061c\\u202ax\\u202c\\u2066y\\u2069\t无限制\t")}));
 }
 
 void AppTest::operatorNamesAreQuotedAndCut()
@@ -624,6 +630,61 @@ void AppTest::readOnlyLedgerIsListed()
 
     QVERIFY2(process.exitCode() == 0, qPrintable(err));
     QCOMPARE(QString::fromUtf8(process.readAllStandardOutput()).count(QLatin1Char('\n')), 3);
+    QVERIFY(f.open(QIODevice::ReadOnly));
+    QCOMPARE(f.readAll(), before);
+    QFile::setPermissions(dir.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+}
+
+void AppTest::readOnlyLedgerRefusesTheEditor_data()
+{
+    QTest::addColumn<bool>("mount");
+    QTest::addColumn<QString>("why");
+    QTest::newRow("sqlite: ledger on a read-only mount") << true << QStringLiteral("它所在的文件系统以只读方式挂载");
+    QTest::newRow("sqlite: file and folder this account may not write") << false << QStringLiteral("本账户没有写它的权限");
+}
+
+// The categories of a ledger nobody here may write cannot be edited: the editor says so in
+// plain words and ends with exit 1; the file keeps every byte.
+void AppTest::readOnlyLedgerRefusesTheEditor()
+{
+    QFETCH(bool, mount);
+    QFETCH(QString, why);
+    const bool root = ::geteuid() == 0;
+    if (mount && !root)
+        QSKIP("a read-only bind mount needs root");
+    const QString source = Ledger(QStringLiteral("sqlite"), QStringLiteral("populated"));
+    QVERIFY(!source.isEmpty());
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("books.sqlite"));
+    QVERIFY(QFile::copy(source.mid(QStringLiteral("sqlite:").size()), file));
+    const QFile::Permissions readable = QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther;
+    const QFile::Permissions enterable = readable | QFile::ExeOwner | QFile::ExeGroup | QFile::ExeOther;
+    QFile::setPermissions(file, mount ? readable | QFile::WriteOwner : readable);
+    QFile::setPermissions(dir.path(), mount ? enterable | QFile::WriteOwner : enterable);
+    QFile f(file);
+    QVERIFY(f.open(QIODevice::ReadOnly));
+    const QByteArray before = f.readAll();
+    f.close();
+
+    // The mount lives in a mount namespace of the run's own: nothing of it outlasts the run.
+    const QStringList editor{QStringLiteral(VCATSET_EXE), "--ledger", file};
+    QProcess process;
+    process.setProcessEnvironment(HostRun::Environment(m_dir.path()));
+    if (mount)
+        process.start(QStringLiteral("unshare"), QStringList{"-m", "--propagation", "private", "sh", "-c",
+                                                             "mount --bind -o ro \"$0\" \"$0\" && exec \"$@\"",
+                                                             dir.path()} + editor);
+    else if (root)
+        process.start(QStringLiteral("runuser"), QStringList{"-u", "nobody", "--"} + editor);
+    else
+        process.start(editor.first(), editor.mid(1));
+    QVERIFY(process.waitForFinished(60000));
+    const QString err = QString::fromUtf8(process.readAllStandardError());
+    const QString out = QString::fromUtf8(process.readAllStandardOutput());
+
+    QCOMPARE(process.exitCode(), 1);
+    QVERIFY2(err.contains(QStringLiteral("vcatset: 错误 3027：账套只读：")) && err.contains(why), qPrintable(err + out));
+    QVERIFY2(!out.contains(kEditor), qPrintable(out));
     QVERIFY(f.open(QIODevice::ReadOnly));
     QCOMPARE(f.readAll(), before);
     QFile::setPermissions(dir.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);

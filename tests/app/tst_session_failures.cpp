@@ -16,6 +16,8 @@ private slots:
     void initTestCase();
     void failureShownInABoxEndsWithExitOne_data();
     void failureShownInABoxEndsWithExitOne();
+    void boxRaisedByTheCloseEndsToo_data();
+    void boxRaisedByTheCloseEndsToo();
 
 private:
     QString NewLedger(const QString &engine, bool demo);
@@ -136,6 +138,38 @@ void SessionFailuresTest::failureShownInABoxEndsWithExitOne()
     }
     QCOMPARE(run.exitCode, exitCode);
     QCOMPARE(vcat::data::SqlDatabase::Open(url)->QueryValue(count).toInt(), stored);
+}
+
+void SessionFailuresTest::boxRaisedByTheCloseEndsToo_data()
+{
+    QTest::addColumn<QString>("engine");
+    for (const char *engine : {"sqlite", "postgresql"})
+        QTest::addRow("%s: new row with a sign and no name, the script closes the editor", engine) << QString::fromLatin1(engine);
+}
+
+// The editor's close commits the new row; its check raises a box inside that close. The box is
+// reported and closed like any other, the editor goes, the run ends; nothing is stored.
+void SessionFailuresTest::boxRaisedByTheCloseEndsToo()
+{
+    QFETCH(QString, engine);
+    if (engine == QLatin1String("postgresql") && m_pgUrl.isEmpty()) {
+        if (qEnvironmentVariableIsSet("CI"))
+            QFAIL("VCAT_TEST_PG_URL is not set");
+        QSKIP("VCAT_TEST_PG_URL is not set");
+    }
+    const QString url = NewLedger(engine, true);
+    QVERIFY(!url.isEmpty());
+    QProcessEnvironment env = HostRun::Environment(m_dir.path());
+    env.insert(QStringLiteral("VCAT_AUTOCLOSE_MS"), QStringLiteral("500"));
+    env.insert(QStringLiteral("VCAT_AUTOKEYS"), QStringLiteral("Ctrl+I Q"));
+
+    const HostRun run = HostRun::Start({QStringLiteral("--ledger"), url}, env);
+
+    QCOMPARE(run.err, QStringList());
+    QCOMPARE(run.exitCode, 0);
+    QVERIFY2(!run.Windows().filter(QStringLiteral("QMessageBox")).filter(QStringLiteral("名称不能为空")).isEmpty(),
+             qPrintable(run.out.join(QLatin1Char('\n'))));
+    QCOMPARE(vcat::data::SqlDatabase::Open(url)->QueryValue(QStringLiteral("SELECT count(*) FROM dsign WHERE cSign = 'Q'")).toInt(), 0);
 }
 
 QTEST_GUILESS_MAIN(SessionFailuresTest)

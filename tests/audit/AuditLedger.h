@@ -50,7 +50,7 @@ struct AuditLedger {
             const int day = f.size() > 5 ? f.at(5).toInt() : 10;
             db->Execute(QStringLiteral("INSERT INTO GL_accvouch (iperiod, ino_id, inid, dbill_date, csign, "
                                        "cdigest, ccode, md, mc) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)"),
-                        {f.at(1).toInt(), f.at(2).toInt(), f.size() > 6 ? f.at(6).toInt() : lineNo,
+                        {f.at(1).toInt(), f.at(2).toLongLong(), f.size() > 6 ? f.at(6).toInt() : lineNo,
                          QDate(Year, f.at(1).toInt(), day), f.at(0), QStringLiteral("摘要"), f.at(3),
                          side == QLatin1String("D") ? amount : 0.0, side == QLatin1String("C") ? amount : 0.0});
         }

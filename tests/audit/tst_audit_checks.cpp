@@ -22,6 +22,9 @@ private slots:
     void everyBreachGetsItsLines();
     void numbering_data();
     void numbering();
+    void numbersAtTheWidthStored_data();
+    void numbersAtTheWidthStored();
+    void numberNoIntegerHoldsIsRefused();
 };
 
 namespace {
@@ -258,6 +261,59 @@ void TestAuditChecks::numbering()
     const auto findings = vcat::audit::CheckNumbering(*ledger.db, {QString(), period});
 
     QCOMPARE(vcat::audit::NumberingLines(AuditLedger::Year, findings), expected);
+}
+
+void TestAuditChecks::numbersAtTheWidthStored_data()
+{
+    QTest::addColumn<Engine>("engine");
+    ForEachEngine([](Engine e, const QString &n) { QTest::newRow(qPrintable(n + "number 2^32 + 2")) << e; });
+}
+
+// A number past 32 bits is that voucher's own: cut to 32 bits it would be 2, a voucher that holds.
+void TestAuditChecks::numbersAtTheWidthStored()
+{
+    QFETCH(Engine, engine);
+    VCAT_REQUIRE_ENGINE(engine);
+    AuditLedger ledger(engine);
+    // SQLite keeps 64 bits in any integer column; on PostgreSQL the ledger's owner widened it.
+    if (engine == Engine::Postgres)
+        ledger.db->Execute(QStringLiteral("ALTER TABLE GL_accvouch ALTER COLUMN ino_id TYPE bigint"));
+    ledger.Categories({"收 1 1001"});
+    ledger.Lines({"收 2 1 1001 D", "收 2 1 6001 C", "收 2 2 1001 D", "收 2 2 6001 C",
+                  "收 2 4294967298 6001 D", "收 2 4294967298 1001 C"});
+    const vcat::AuditFilter filter{QStringLiteral("收"), 2};
+
+    const vcat::RestrictionAudit audit = vcat::audit::CheckRestrictions(*ledger.db, filter);
+
+    QCOMPARE(Breaches(audit), QStringList{"收 2 4294967298"});
+    QCOMPARE(audit.breaches[0].accounts, (QStringList{"6001", "1001"}));
+    QCOMPARE(Summary(audit), QStringList{"收 3 1"});
+    QCOMPARE(vcat::audit::NumberingLines(AuditLedger::Year, vcat::audit::CheckNumbering(*ledger.db, filter)),
+             QStringList{"收 2026-02: 缺 3-4294967297"});
+}
+
+// SQLite keeps a number past 64 bits as a real: both checks refuse it by name.
+void TestAuditChecks::numberNoIntegerHoldsIsRefused()
+{
+    AuditLedger ledger(Engine::Sqlite);
+    ledger.Categories({"收 1 1001"});
+    ledger.Lines({"收 2 1 1001 D", "收 2 1 6001 C"});
+    ledger.db->Execute(QStringLiteral("INSERT INTO GL_accvouch (iperiod, ino_id, inid, csign, ccode, md, mc) "
+                                      "VALUES (2, ?, 1, ?, '6001', 100, 0)"),
+                       {1e19, QStringLiteral("收")});
+    const vcat::AuditFilter filter{QStringLiteral("收"), 2};
+
+    for (int check = 0; check < 2; ++check) {
+        try {
+            if (check == 0)
+                vcat::audit::CheckRestrictions(*ledger.db, filter);
+            else
+                vcat::audit::CheckNumbering(*ledger.db, filter);
+            QFAIL("a number past 64 bits was taken");
+        } catch (const vcat::DataError &e) {
+            QVERIFY2(e.Description().startsWith(QStringLiteral("凭证号[1e+19]")), qPrintable(e.Description()));
+        }
+    }
 }
 
 QTEST_GUILESS_MAIN(TestAuditChecks)

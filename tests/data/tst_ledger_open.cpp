@@ -21,7 +21,7 @@ namespace Err = vcat::DataErrorNumber;
 
 namespace {
 
-enum class Foreign { OtherTables, EmptyDatabase, Text, SettingsWithoutLedger };
+enum class Foreign { OtherTables, EmptyDatabase, Text, SettingsWithoutLedger, UnmergedLog, HotJournal };
 
 // A database made by another program, in the engine's default journal mode.
 void WriteForeignDatabase(const QString &path, const QStringList &statements)
@@ -44,6 +44,42 @@ QByteArray Bytes(const QString &path)
 {
     QFile f(path);
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+// Another program's database caught with a write under way: its files are copied to path while
+// its connection is still open, so the copy has a log not yet merged (write-ahead mode) or a
+// hot journal whose pages were already spilled into the file (rollback mode).
+void CaughtMidWrite(const QString &path, bool writeAhead)
+{
+    QTemporaryDir live;
+    const QString source = live.filePath(QStringLiteral("live.sqlite"));
+    const QString name = QStringLiteral("live");
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
+        db.setDatabaseName(source);
+        QVERIFY(db.open());
+        QSqlQuery q(db);
+        const QStringList setup = writeAhead
+            ? QStringList{QStringLiteral("PRAGMA journal_mode=WAL"), QStringLiteral("PRAGMA wal_autocheckpoint=0")}
+            : QStringList{QStringLiteral("PRAGMA journal_mode=DELETE"), QStringLiteral("PRAGMA cache_size=2")};
+        for (const QString &s : setup + QStringList{QStringLiteral("CREATE TABLE photos (id INTEGER PRIMARY KEY, data BLOB)"),
+                                                    QStringLiteral("INSERT INTO photos (data) SELECT zeroblob(3000) FROM "
+                                                                   "(WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 "
+                                                                   "FROM n WHERE i < 50) SELECT i FROM n)")})
+            QVERIFY2(q.exec(s), qPrintable(s));
+        if (!writeAhead) {
+            QVERIFY(q.exec(QStringLiteral("BEGIN")));
+            QVERIFY(q.exec(QStringLiteral("UPDATE photos SET data = zeroblob(3500)")));
+        }
+        for (const QString &side : {QString(), QStringLiteral("-wal"), QStringLiteral("-journal")}) {
+            if (QFile::exists(source + side))
+                QVERIFY(QFile::copy(source + side, path + side));
+        }
+        q.finish();
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(name);
+    QVERIFY(QFile::exists(path + (writeAhead ? QStringLiteral("-wal") : QStringLiteral("-journal"))));
 }
 
 } // namespace
@@ -69,6 +105,8 @@ void tst_LedgerOpen::refusedFileKeepsEveryByte_data()
     QTest::newRow("empty database") << Foreign::EmptyDatabase << Err::NotFound;
     QTest::newRow("text file") << Foreign::Text << Err::ConnectionLost;
     QTest::newRow("settings tables without an account set") << Foreign::SettingsWithoutLedger << Err::NotFound;
+    QTest::newRow("database of another program, its write-ahead log not merged") << Foreign::UnmergedLog << Err::NotFound;
+    QTest::newRow("database of another program, a hot rollback journal") << Foreign::HotJournal << Err::NotFound;
 }
 
 void tst_LedgerOpen::refusedFileKeepsEveryByte()
@@ -101,14 +139,22 @@ void tst_LedgerOpen::refusedFileKeepsEveryByte()
         QVERIFY(QFile::rename(dir.filePath(QStringLiteral("made.sqlite")), path));
         break;
     }
+    case Foreign::UnmergedLog:
+    case Foreign::HotJournal:
+        CaughtMidWrite(path, foreign == Foreign::UnmergedLog);
+        break;
     }
     const QByteArray before = Bytes(path);
+    const QByteArray logBefore = Bytes(path + QStringLiteral("-wal"));
+    const QByteArray journalBefore = Bytes(path + QStringLiteral("-journal"));
     QVERIFY(!before.isEmpty() || foreign == Foreign::EmptyDatabase);
     const QStringList filesBefore = QDir(dir.path()).entryList(QDir::Files);
 
     const DataError e = ErrorFrom([&] { vcat::ledger::OpenSession(path, QStringLiteral("demo")); });
     QCOMPARE(e.Number(), number);
     QVERIFY(Bytes(path) == before);
+    QVERIFY(Bytes(path + QStringLiteral("-wal")) == logBefore);
+    QVERIFY(Bytes(path + QStringLiteral("-journal")) == journalBefore);
     QCOMPARE(QDir(dir.path()).entryList(QDir::Files), filesBefore);
 }
 

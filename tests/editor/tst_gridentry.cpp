@@ -1,6 +1,5 @@
 #include "EditGrid.h"
-#include "EditorFixture.h"
-#include "frmVCAT.h"
+#include "EditorDriver.h"
 
 #include <QAbstractItemView>
 #include <QApplication>
@@ -16,110 +15,18 @@ using namespace vcat::test;
 
 namespace {
 
-const QList<StoredCategory> Categories = {
-    {1, QStringLiteral("记"), QStringLiteral("记账凭证"), 0, 1},
-    {2, QStringLiteral("收"), QStringLiteral("收款凭证"), 1, 2},
-    {3, QStringLiteral("付"), QStringLiteral("付款凭证"), 2, 3},
-};
-
-const QString InUse = QStringLiteral("已有2张凭证使用此凭证类别，");
+const QList<StoredCategory> &Categories = DemoCategories();
+const QString InUse = DemoInUse();
 
 } // namespace
 
 // Entry, row commit, delete, reorder and close of the category editor, typed and clicked
 // through its real widgets, every case on a SQLite and on a PostgreSQL ledger.
-class TestGridEntry : public QObject {
+class TestGridEntry : public QObject, private EditorDriver {
     Q_OBJECT
 
-private:
-    std::unique_ptr<EditorFixture> m_fixture;
-    std::unique_ptr<frmVCAT> m_form;
-
-    EditorFixture &F() { return *m_fixture; }
-    EditGrid *Grid() const { return m_form->findChild<EditGrid *>(QStringLiteral("grdDisMod")); }
-    QAction *Action(const char *name) const { return m_form->findChild<QAction *>(QLatin1String(name)); }
-    QPushButton *Button(const char *name) const { return m_form->findChild<QPushButton *>(QLatin1String(name)); }
-
-    void Open()
-    {
-        F().Store(Categories);
-        F().StoreCodes(QStringLiteral("收"), {QStringLiteral("1001")});
-        F().StoreCodes(QStringLiteral("付"), {QStringLiteral("1002")});
-        F().ledger->accounts = {QStringLiteral("1001"), QStringLiteral("1002"), QStringLiteral("100201")};
-        F().ledger->usage.insert(QStringLiteral("记"), InUse);
-        F().ledger->chart = {{QStringLiteral("1001"), QStringLiteral("库存现金"), 1, true},
-                             {QStringLiteral("1002"), QStringLiteral("银行存款"), 1, false},
-                             {QStringLiteral("100201"), QStringLiteral("工商银行"), 2, true}};
-        m_form = std::make_unique<frmVCAT>();
-        m_form->show();
-        QVERIFY(QTest::qWaitForWindowActive(m_form.get()));
-        Grid()->SetFocus();
-    }
-
-    void GoTo(int row, int col)
-    {
-        Grid()->SetRow(row);
-        Grid()->SetCol(col);
-        Grid()->SetFocus();
-    }
-
-    // The first key reaches the grid and opens the editor; the rest go to the editor.
-    void Type(const QString &text)
-    {
-        QTest::keyClicks(Grid(), text.left(1));
-        QTest::keyClicks(QApplication::focusWidget(), text.mid(1));
-    }
-
-    void Key(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
-    {
-        QWidget *target = QApplication::focusWidget();
-        QVERIFY(target);
-        QTest::keyClick(target, key, modifiers);
-    }
-
-    void Add() { QTest::keyClick(Grid(), Qt::Key_I, Qt::ControlModifier); }
-
-    QStringList Stored()
-    {
-        QStringList rows;
-        auto rs = F().db->OpenRecordset(QStringLiteral("select cSign, ctext, itype, isignseq from dsign order by isignseq, cSign"),
-                                        dbOpenSnapshot);
-        for (; !rs->Eof(); rs->MoveNext()) {
-            const QVariant type = rs->Fields(QStringLiteral("itype")).Value;
-            rows << QStringLiteral("%1|%2|%3|%4")
-                        .arg(rs->Fields(QStringLiteral("cSign")).Value.toString(),
-                             rs->Fields(QStringLiteral("ctext")).Value.toString(),
-                             type.isNull() ? QStringLiteral("null") : type.toString(),
-                             rs->Fields(QStringLiteral("isignseq")).Value.toString());
-        }
-        return rows;
-    }
-
-    QStringList Codes(const QString &sign)
-    {
-        QStringList codes;
-        auto rs = F().db->OpenRecordset(QStringLiteral("select cCode from dsigns where cSign=? order by i_id"),
-                                        dbOpenSnapshot, {sign});
-        for (; !rs->Eof(); rs->MoveNext())
-            codes << rs->Fields(QStringLiteral("cCode")).Value.toString();
-        return codes;
-    }
-
-    QStringList Messages() const
-    {
-        QStringList texts;
-        for (const auto &m : m_fixture->messages->shown)
-            texts << m.text;
-        return texts;
-    }
-
 private slots:
-    void initTestCase_data()
-    {
-        QTest::addColumn<data::Engine>("engine");
-        for (data::Engine e : TestEngines())
-            QTest::newRow(EngineName(e).toLatin1().constData()) << e;
-    }
+    void initTestCase_data() { EngineRows(); }
 
     void init()
     {
@@ -128,11 +35,7 @@ private slots:
         m_fixture = std::make_unique<EditorFixture>(engine);
     }
 
-    void cleanup()
-    {
-        m_form.reset();
-        m_fixture.reset();
-    }
+    void cleanup() { Close(); }
 
     // A bookkeeper enters a category with the keyboard alone.
     void keyboardEntryStoresANewCategory()

@@ -44,6 +44,18 @@ public:
         return QString::fromUtf8(m_process.readLine()).trimmed();
     }
     void Send(const QByteArray &line) { m_process.write(line + '\n'); }
+    // As an account that may only read the ledger (nobody, when the test runs as root): a
+    // shared lock on the function's byte of file.
+    void Share(const QString &file, const QString &function)
+    {
+        if (::geteuid() == 0) {
+            m_process.setChildProcessModifier([] {
+                if (::setgid(65534) != 0 || ::setuid(65534) != 0)
+                    ::_exit(99);
+            });
+        }
+        m_process.start(QStringLiteral(LOCKHOLDER_PATH), {QStringLiteral("--share"), file, function});
+    }
     void Kill()
     {
         m_process.kill(); // SIGKILL: no destructor, no unlock, no cleanup of the holder row
@@ -87,6 +99,9 @@ private slots:
     void sqlite_everyNameOfTheLedgerMeetsTheLock();
     void givingBackNeverRemovesAnotherHoldersRow_data() { test::AddEngineRows(); }
     void givingBackNeverRemovesAnotherHoldersRow();
+    void sqlite_aReaderCannotBlockAndTheDeadAreNotNamed();
+    void lockIsOnTheLedgerWrittenHoweverReached_data() { test::AddEngineRows(); }
+    void lockIsOnTheLedgerWrittenHoweverReached();
 };
 
 void tst_FunctionLock::inOneProcess()
@@ -248,6 +263,58 @@ void tst_FunctionLock::givingBackNeverRemovesAnotherHoldersRow()
 
     ledger::TaskLockTable::ClearHolder(*f.db, function, ledger::Demo::ZtNum, now);
     QVERIFY(ledger::TaskLockTable::HolderOperator(*f.db, function, ledger::Demo::ZtNum).isEmpty());
+}
+
+// A shared lock on the byte, as any account that may read the ledger can take, holds nobody
+// out; a refusal never names a holder that was killed; the holders still exclude each other.
+void tst_FunctionLock::sqlite_aReaderCannotBlockAndTheDeadAreNotNamed()
+{
+    HeldByOtherProgram s(Engine::Sqlite);
+    auto &[f, holder, function] = s;
+    QCOMPARE(holder.ReadLine(), QStringLiteral("locked"));
+    holder.Kill(); // its row stays behind
+    const QString file = f.db->Connection().databaseName();
+    QVERIFY(QFile::setPermissions(QFileInfo(file).absolutePath(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner
+                                                                      | QFile::ReadOther | QFile::ExeOther));
+    HolderProcess reader;
+    reader.Share(file, function);
+    QCOMPARE(reader.ReadLine(), QStringLiteral("shared"));
+
+    auto demo = f.session.login;
+    QVERIFY2(demo->TaskAccess(function, -1, 0) == HostTrue, qPrintable(demo->LastMessage()));
+    QCOMPARE(ledger::TaskLockTable::HolderOperator(*f.db, function, ledger::Demo::ZtNum), ledger::Demo::Operator);
+    HolderProcess second;
+    second.Start(f.url);
+    QCOMPARE(second.ReadLine(), QStringLiteral("refused 操作员[demo]正在使用[凭证类别]功能，请稍后再试。"));
+
+    QCOMPARE(demo->TaskAccess(function, 0, 0), HostTrue);
+    HolderProcess third;
+    third.Start(f.url);
+    QCOMPARE(third.ReadLine(), QStringLiteral("locked"));
+    QCOMPARE(demo->TaskAccess(function, -1, 0), HostFalse);
+    QCOMPARE(demo->LastMessage(), kRefusedByHolder);
+}
+
+// sB's account set keeps its ledger in sA (another account-set number, too): editing through
+// sB meets the lock of an editor of sA, and the other way round.
+void tst_FunctionLock::lockIsOnTheLedgerWrittenHoweverReached()
+{
+    QFETCH(Engine, engine);
+    VCAT_REQUIRE_ENGINE(engine);
+    LedgerFixture a(engine, DemoKind::Empty);
+    LedgerFixture b(engine, DemoKind::Empty);
+    b.db->Execute(QStringLiteral("UPDATE sys_accountset SET cLedgerUrl = ?, cZtNum = ?"), {a.url, QStringLiteral("777")});
+    QString function = QStringLiteral("AS026");
+    auto throughB = ledger::OpenSession(b.url, ledger::Demo::Operator);
+    QCOMPARE(std::dynamic_pointer_cast<data::SqlDatabase>(throughB.ledger->LedgerDatabase())->DisplayUrl(), a.url);
+
+    QCOMPARE(a.session.login->TaskAccess(function, -1, 0), HostTrue);
+    QCOMPARE(throughB.login->TaskAccess(function, -1, 0), HostFalse);
+    QCOMPARE(throughB.login->LastMessage(), QStringLiteral("[凭证类别]功能正在被其他操作员使用，请稍后再试。"));
+
+    QCOMPARE(a.session.login->TaskAccess(function, 0, 0), HostTrue);
+    QCOMPARE(throughB.login->TaskAccess(function, -1, 0), HostTrue);
+    QCOMPARE(a.session.login->TaskAccess(function, -1, 0), HostFalse);
 }
 
 QTEST_GUILESS_MAIN(tst_FunctionLock)

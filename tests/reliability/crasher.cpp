@@ -24,6 +24,8 @@
 #include <QThread>
 
 #include <csignal>
+#include <functional>
+#include <utility>
 
 using namespace vcat;
 
@@ -44,7 +46,11 @@ int main(int argc, char *argv[])
         auto db = data::SqlDatabase::Open(args.at(1));
         auto recorder = std::make_shared<test::RecordingDatabase>(db, db);
         int calls = 0;
-        recorder->hook = [&](const test::RecordedCall &) {
+        // Held just before the commit: the row, its codes and the lock are all written.
+        std::function<void()> holdAtCommit;
+        recorder->hook = [&](const test::RecordedCall &call) {
+            if (holdAtCommit && call.operation == QLatin1String("CommitTrans"))
+                std::exchange(holdAtCommit, nullptr)();
             if (++calls == killAt)
                 std::raise(SIGKILL);
         };
@@ -62,9 +68,8 @@ int main(int argc, char *argv[])
             row.typeText = QStringLiteral("凭证必有");
             row.limitCodes = QStringLiteral("1001,1002");
             row.isNew = true;
-            CategoryStore::SaveRowHooks hooks;
             if (hold && holdUntilBlocked) {
-                hooks.onAddingEnded = [&out, &args, db]() {
+                holdAtCommit = [&out, &args, db]() {
                     out << "ready" << Qt::endl;
                     if (db->engine() == data::Engine::Sqlite) {
                         QThread::msleep(1000);
@@ -79,13 +84,13 @@ int main(int argc, char *argv[])
                         QThread::msleep(20);
                 };
             } else if (hold) {
-                hooks.onAddingEnded = [&out]() {
+                holdAtCommit = [&out]() {
                     out << "ready" << Qt::endl;
                     QTextStream in(stdin);
                     in.readLine();
                 };
             }
-            const auto result = CategoryStore::TrySaveCategoryRow(row, hooks);
+            const auto result = CategoryStore::TrySaveCategoryRow(row);
             if (!result.ok)
                 outcome = QStringLiteral("refused %1 %2").arg(result.refusal.number).arg(result.refusal.text);
         } else if (mode == QLatin1String("order")) {

@@ -19,6 +19,7 @@ using namespace vcat::test;
 namespace {
 
 const QString kLost = QStringLiteral("3146 数据库连接已断开");
+const QString kGiveUp = QStringLiteral("提示信息|当前凭证类别的修改不能保存，是否放弃修改并退出？");
 const QString kOrderQuestion = QStringLiteral("提示信息|您已对凭证类别的顺序进行了调整，如果重新整理账簿中的凭证顺序，可能需要很长"
                                               "时间，您确定账簿中的凭证顺序要按此顺序排列吗？");
 
@@ -128,12 +129,12 @@ void LostServerTest::actionsAfterTheServerStopped_data()
     QTest::newRow("row save: left after typing, and left again once the server is back")
         << "save"
         << QStringList{QStringLiteral("提示|") + kLost, QStringLiteral("错误信息|") + kLost,
-                       QStringLiteral("提示|") + kLost, QStringLiteral("错误信息|") + kLost};
+                       QStringLiteral("提示|") + kLost, QStringLiteral("错误信息|") + kLost, kGiveUp};
     QTest::newRow("delete: Ctrl+D on a stored category") << "delete" << QStringList{QStringLiteral("错误信息|") + kLost};
     QTest::newRow("delete: confirmed while the server stopped, the category saved before")
         << "deleteConfirmed"
         << QStringList{QStringLiteral("删除确认|    是否删除当前凭证类别？    \r\n\r\n  类别：Z\r\n  名称：N"),
-                       QStringLiteral("提示|") + kLost};
+                       QStringLiteral("提示信息|") + kLost};
     QTest::newRow("close with a changed order: renumbering asked for, then closed without it")
         << "order" << QStringList{kOrderQuestion, QStringLiteral("提示|") + kLost, kOrderQuestion};
 }
@@ -182,6 +183,8 @@ void LostServerTest::actionsAfterTheServerStopped()
             grid->SetFocus();
             key(Qt::Key_Up);
             QCOMPARE(grid->TextMatrix(4, 1), QStringLiteral("Z"));
+            // Closing gives up the row that cannot be stored only after a Yes.
+            answerer.answers = {QMessageBox::Yes};
         } else if (action == QLatin1String("deleteConfirmed")) {
             // A category of its own (nothing uses it), saved while the server is there.
             TypeNewRow(grid, QStringLiteral("Z"), QStringLiteral("N"));

@@ -180,25 +180,13 @@ void TestCategoryStore::saveNewRow()
     StorageFixture f(engine);
     f.AddCategory(12, "记", "记账凭证", 0, 1);
     CategoryStore::OpenCategorySets();
-    QStringList hookedIds;
-    int codesAtAddingEnd = -1;
-    bool committedAtAddingEnd = true;
-    CategoryStore::SaveRowHooks hooks;
-    hooks.onNewId = [&](const QString &id) { hookedIds.append(id); };
-    hooks.onAddingEnded = [&] {
-        codesAtAddingEnd = int(f.Codes("收").size());
-        committedAtAddingEnd = f.recorder->Operations().contains("CommitTrans");
-    };
 
-    const auto result = CategoryStore::SaveCategoryRow(NewRow(2, "收", "收款凭证", type, codes), hooks);
+    const auto result = CategoryStore::SaveCategoryRow(NewRow(2, "收", "收款凭证", type, codes));
 
     QVERIFY(result.ok);
     QVERIFY(f.messages->shown.isEmpty());
     const QStringList ids = f.Column("select i_id from dsign where csign=?", {"收"});
     QCOMPARE(result.newId, ids.value(0)); // plain decimal, no blank
-    QCOMPARE(hookedIds, QStringList{result.newId});
-    QCOMPARE(codesAtAddingEnd, int(storedCodes.size()));
-    QVERIFY(!committedAtAddingEnd);
     QVERIFY(f.Categories().contains("记|1|记账凭证|0"));
     QVERIFY2(f.Categories().contains("收|2|收款凭证|" + storedType), qPrintable(f.Categories().join(' ')));
     QCOMPARE(f.Codes("收"), storedCodes);

@@ -40,6 +40,8 @@ private slots:
     void normalise_data();
     void normalise();
     void typeClearsLimitCodes();
+    void rowLimitRule_data();
+    void rowLimitRule();
 };
 
 void TestValidation::checkSignAndName_data()
@@ -86,6 +88,10 @@ void TestValidation::checkSignAndName()
     RulesFixture f;
     const GridRows grid(rows);
 
+    // The rule alone shows nothing and gives what the check then shows.
+    const auto refusal = sign ? SignRefusal(text, row, grid) : NameRefusal(text, row, grid);
+    QVERIFY(f.messages->shown.isEmpty());
+    QCOMPARE(refusal.value_or(Refusal{}).text, message);
     const HostBool result = sign ? CheckSign(text, row, grid) : CheckName(text, row, grid);
 
     QCOMPARE(result, message.isEmpty() ? HostTrue : HostFalse);
@@ -134,6 +140,11 @@ void TestValidation::checkLimitCodes()
     f.ledger->rewrites.insert("abc", "ABC");
     const GridRows grid({Row("记", "记账凭证", type, text)});
 
+    const auto refusal = LimitCodesRefusal(text, 1, grid);
+    QVERIFY(f.messages->shown.isEmpty());
+    QCOMPARE(refusal.value_or(Refusal{}).text, message);
+    QCOMPARE(refusal.value_or(Refusal{}).title, title);
+    f.ledger->lookups.clear();
     const HostBool result = CheckLimitCodes(text, 1, grid);
 
     QCOMPARE(result, message.isEmpty() ? HostTrue : HostFalse);
@@ -201,6 +212,33 @@ void TestValidation::typeClearsLimitCodes()
     QVERIFY(TypeClearsLimitCodes(QStringLiteral("无限制")));
     QVERIFY(!TypeClearsLimitCodes(QStringLiteral("凭证必有")));
     QVERIFY(!TypeClearsLimitCodes(QStringLiteral("无限制 ")));
+}
+
+// The row commit's own test: a restricted type (the empty type cell included) with an empty
+// accounts cell; blanks are left to the accounts check, an untyped category shows 无限制.
+void TestValidation::rowLimitRule_data()
+{
+    QTest::addColumn<QString>("type");
+    QTest::addColumn<QString>("accounts");
+    QTest::addColumn<bool>("refused");
+    QTest::newRow("row: restricted without accounts") << "借方必有" << "" << true;
+    QTest::newRow("row: empty type cell without accounts") << "" << "" << true;
+    QTest::newRow("row: restricted with blanks is left to the accounts check") << "借方必有" << "  " << false;
+    QTest::newRow("row: unrestricted without accounts") << "无限制" << "" << false;
+    QTest::newRow("row: restricted with accounts") << "凭证必无" << "1001" << false;
+}
+
+void TestValidation::rowLimitRule()
+{
+    QFETCH(QString, type);
+    QFETCH(QString, accounts);
+    QFETCH(bool, refused);
+    RulesFixture f;
+    const auto refusal = RowLimitRefusal(type, accounts);
+    QCOMPARE(refusal.has_value(), refused);
+    if (refusal)
+        QCOMPARE(*refusal, (Refusal{QStringLiteral("凭证类别有限制，必须输入限制科目！"), QStringLiteral("提示信息")}));
+    QVERIFY(f.messages->shown.isEmpty());
 }
 
 QTEST_GUILESS_MAIN(TestValidation)

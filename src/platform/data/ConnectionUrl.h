@@ -16,6 +16,9 @@ struct ConnectionUrl {
     int port = -1;
     QString databaseName;
     QString sslMode;
+    // SQLite: opened only to look at before it is recognised: nothing of it, not even a log or
+    // journal beside it, may change (read-only and immutable).
+    bool lookOnly = false;
 
     // Throws DataError 3146 for a malformed url or one that holds a password.
     static ConnectionUrl Parse(const QString &url);

@@ -83,6 +83,11 @@ std::shared_ptr<SqlDatabase> SqlDatabase::Open(const QString &url)
     return Connect(url, false);
 }
 
+std::shared_ptr<SqlDatabase> SqlDatabase::OpenToLook(const QString &url)
+{
+    return Connect(url, false, true);
+}
+
 std::shared_ptr<SqlDatabase> SqlDatabase::OpenOrCreate(const QString &url)
 {
     // Only the operator's own address is ever created: its server is one they named.
@@ -90,9 +95,10 @@ std::shared_ptr<SqlDatabase> SqlDatabase::OpenOrCreate(const QString &url)
     return Connect(url, true);
 }
 
-std::shared_ptr<SqlDatabase> SqlDatabase::Connect(const QString &url, bool create)
+std::shared_ptr<SqlDatabase> SqlDatabase::Connect(const QString &url, bool create, bool lookOnly)
 {
-    const ConnectionUrl where = ConnectionUrl::Parse(url);
+    ConnectionUrl where = ConnectionUrl::Parse(url);
+    where.lookOnly = lookOnly;
     auto profile = EngineProfile::For(where.engine);
     const bool created = profile->Prepare(where, create);
     const QString name = NewConnectionName();
@@ -103,7 +109,13 @@ std::shared_ptr<SqlDatabase> SqlDatabase::Connect(const QString &url, bool creat
             QSqlDatabase::removeDatabase(name);
             CannotOpen(where, {}, {}, QStringLiteral("缺少 Qt SQL 驱动 %1").arg(profile->DriverName()));
         }
-        profile->Configure(db, where);
+        try {
+            profile->Configure(db, where);
+        } catch (const DataError &) {
+            db = QSqlDatabase();
+            QSqlDatabase::removeDatabase(name);
+            throw;
+        }
         if (!db.open()) {
             const QString why = ErrorText(db.lastError());
             const QString password = db.password();

@@ -35,6 +35,10 @@ public:
     // read once to see that it is a database at all. A SQLite file this account may not write
     // is opened read-only. Throws DataError 3146 with one clear line when it cannot open.
     static std::shared_ptr<SqlDatabase> Open(const QString &url);
+    // Like Open, but only to look at a database before it is recognised: nothing of it changes
+    // (a SQLite file is read as it stands, its log and journal left alone). Not for reading what
+    // others may be writing meanwhile.
+    static std::shared_ptr<SqlDatabase> OpenToLook(const QString &url);
     // Like Open, but first creates the database when missing (SQLite: new file; PostgreSQL:
     // CREATE DATABASE via the maintenance database "postgres", with a checked identifier).
     // The url is the operator's own: its server counts as named. Only a database created by
@@ -92,7 +96,7 @@ public:
 private:
     SqlDatabase(std::unique_ptr<EngineProfile> profile, const QString &connectionName,
                 const QString &displayUrl);
-    static std::shared_ptr<SqlDatabase> Connect(const QString &url, bool create);
+    static std::shared_ptr<SqlDatabase> Connect(const QString &url, bool create, bool lookOnly = false);
     void RunControl(const QString &operation, const QString &sql);
     void Ended(int depth, bool committed);
 

@@ -1,12 +1,10 @@
 #include "SqliteProfile.h"
 
 #include "ConnectionUrl.h"
+#include "SqliteAccess.h"
 
-#include <QFile>
 #include <QFileInfo>
 #include <QUrl>
-
-#include <unistd.h>
 
 namespace vcat::data {
 
@@ -24,15 +22,6 @@ constexpr int kUnique = 2067;
 constexpr int kPrimaryKey = 1555;
 constexpr int kBusyTimeoutMs = 5000;
 
-// Bytes 18 and 19 of the header are 2 for a file in write-ahead mode.
-bool IsWriteAheadFile(const QString &path)
-{
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly))
-        return false;
-    const QByteArray header = f.read(20);
-    return header.size() == 20 && header.at(18) == 2 && header.at(19) == 2;
-}
 } // namespace
 
 QString SqliteProfile::GeneratedKeyColumn() const
@@ -44,21 +33,19 @@ void SqliteProfile::Configure(QSqlDatabase &db, const ConnectionUrl &url) const
 {
     db.setDatabaseName(url.path);
     QString options = QStringLiteral("QSQLITE_BUSY_TIMEOUT=%1").arg(kBusyTimeoutMs);
-    // A file this account may not write is opened for reading only: it can still be listed.
-    if (url.path != QLatin1String(":memory:") && QFileInfo::exists(url.path)
-        && ::access(QFile::encodeName(url.path).constData(), W_OK) != 0) {
+    switch (AccessFor(url.path, url.lookOnly)) {
+    case SqliteAccess::ReadWrite:
+        break;
+    case SqliteAccess::ReadOnly:
+        // A file this account may not write can still be listed.
         options += QStringLiteral(";QSQLITE_OPEN_READONLY");
-        // A ledger in write-ahead mode needs its -shm side file, which a reader cannot make
-        // in a folder it may not write. With no log beside it nobody is writing the file
-        // now, and nobody who may not write the folder ever will: read it as it stands.
-        const QFileInfo file(url.path);
-        if (IsWriteAheadFile(url.path) && !QFileInfo::exists(url.path + QStringLiteral("-wal"))
-            && ::access(QFile::encodeName(file.absolutePath()).constData(), W_OK) != 0) {
-            db.setDatabaseName(QStringLiteral("file:")
-                               + QString::fromUtf8(QUrl::toPercentEncoding(file.absoluteFilePath(), "/"))
-                               + QStringLiteral("?immutable=1"));
-            options += QStringLiteral(";QSQLITE_OPEN_URI");
-        }
+        break;
+    case SqliteAccess::Immutable:
+        db.setDatabaseName(QStringLiteral("file:")
+                           + QString::fromUtf8(QUrl::toPercentEncoding(QFileInfo(url.path).absoluteFilePath(), "/"))
+                           + QStringLiteral("?immutable=1"));
+        options += QStringLiteral(";QSQLITE_OPEN_READONLY;QSQLITE_OPEN_URI");
+        break;
     }
     db.setConnectOptions(options);
 }

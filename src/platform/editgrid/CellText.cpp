@@ -33,6 +33,21 @@ QString WithoutControlCharacters(const QString &text)
     return clean;
 }
 
+QString VisibleControlCharacters(const QString &text)
+{
+    QString shown = text;
+    for (QChar &c : shown) {
+        const char16_t u = c.unicode();
+        if (u == u'\t')
+            c = QChar(u'→');
+        else if (u == u'\n' || u == u'\r' || u == 0x2028 || u == 0x2029)
+            c = QChar(u'¶');
+        else if (u < 0x20 || u == 0x7f)
+            c = QChar(u'¬');
+    }
+    return shown;
+}
+
 QValidator::State CellTextValidator::validate(QString &input, int &pos) const
 {
     int removedBeforeCursor = 0;

@@ -72,6 +72,9 @@ public:
     int EditState() const;
 
     void AddItem(const QString &rowText);
+    // Appends one data row with each cell's text as given: a TAB or line break inside a text
+    // stays in its cell.
+    void AddRow(const QStringList &cells);
     void RemoveItem(int row);
     // Opens the new entry row at the end and makes it current; numbers is kept for the caller.
     void AddNewRow(const QString &rowText, const QList<int> &numbers);
@@ -133,7 +136,7 @@ private:
 
     QTableWidgetItem *CellItem(int row, int col);
     void ApplyColumnAlignment(QTableWidgetItem *item, int col) const;
-    void FillRow(int row, const QString &rowText);
+    void FillRow(int row, const QStringList &cells);
     void MoveCurrent(int row, int col);
     // Tab, Enter: the next editable cell, from the last column on to the next row; -1 back.
     void MoveOn(int step);

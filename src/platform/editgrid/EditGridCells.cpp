@@ -139,19 +139,23 @@ void EditGrid::SetRowPosition(int row, int newIndex)
         MoveCurrent(currentRow, currentCol);
 }
 
-void EditGrid::FillRow(int row, const QString &rowText)
+void EditGrid::FillRow(int row, const QStringList &cells)
 {
-    const QStringList parts = rowText.split(QLatin1Char('\t'));
     for (int c = 0; c < Cols(); ++c)
-        CellItem(row, c)->setText(parts.value(c));
+        CellItem(row, c)->setText(cells.value(c));
 }
 
 void EditGrid::AddItem(const QString &rowText)
 {
+    AddRow(rowText.split(QLatin1Char('\t')));
+}
+
+void EditGrid::AddRow(const QStringList &cells)
+{
     m_moving = true;
     insertRow(rowCount());
     m_moving = false;
-    FillRow(Rows() - 1, rowText);
+    FillRow(Rows() - 1, cells);
 }
 
 void EditGrid::RemoveItem(int row)

@@ -37,6 +37,14 @@ QWidget *EditGridDelegate::createEditor(QWidget *parent, const QStyleOptionViewI
     return editor;
 }
 
+QString EditGridDelegate::displayText(const QVariant &value, const QLocale &locale) const
+{
+    // Before the base class, which would turn a line feed into a line separator.
+    if (value.typeId() == QMetaType::QString)
+        return QStyledItemDelegate::displayText(VisibleControlCharacters(value.toString()), locale);
+    return QStyledItemDelegate::displayText(value, locale);
+}
+
 QWidget *EditGridDelegate::CreateListEditor(QWidget *parent, int row, int col) const
 {
     auto *combo = new QComboBox(parent);

@@ -44,7 +44,8 @@ void EditGrid::closeEditor(QWidget *editor, QAbstractItemDelegate::EndEditHint h
 bool EditGrid::CommitCellEdit(int row, int col, const QString &typed)
 {
     const QString old = CellItem(row, col)->text();
-    const QString clean = WithoutControlCharacters(typed);
+    // An edit that changed nothing keeps the text as it was, control characters and all.
+    const QString clean = typed == old ? old : WithoutControlCharacters(typed);
     CellItem(row, col)->setText(clean);
     QString text = clean;
     int result = -1;
@@ -61,7 +62,7 @@ bool EditGrid::CommitCellEdit(int row, int col, const QString &typed)
         CellItem(row, col)->setText(old);
         return false;
     }
-    CellItem(row, col)->setText(result == 0 ? old : WithoutControlCharacters(text));
+    CellItem(row, col)->setText(result == 0 || text == old ? old : WithoutControlCharacters(text));
     if (CellItem(row, col)->text() != old)
         MarkRow(row, EditedRole, true);
     // A refusal keeps the cell current, so the user can put it right.

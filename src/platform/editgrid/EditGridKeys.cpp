@@ -110,8 +110,12 @@ void EditGrid::MoveOn(int step)
             }
         }
         if (col < 0) {
-            if (row + 1 >= Rows())
+            // Past the last cell of the last row there is nowhere to go: the row is handed
+            // over as if it were left.
+            if (row + 1 >= Rows()) {
+                CommitCurrentRow();
                 return;
+            }
             ++row;
             col = cols.first();
         }

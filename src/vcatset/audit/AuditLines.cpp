@@ -41,7 +41,7 @@ QString RuleText(const AuditCategory &category)
     return type + QLatin1Char(' ') + category.codes.join(QLatin1Char(','));
 }
 
-QString RangesText(const QList<std::pair<int, int>> &ranges)
+QString RangesText(const QList<std::pair<qint64, qint64>> &ranges)
 {
     QStringList parts;
     for (const auto &[from, to] : ranges)
@@ -74,8 +74,8 @@ QStringList NumberingLines(qint16 year, const QList<NumberingFinding> &findings)
         if (!f.missing.isEmpty())
             parts.append(QStringLiteral("缺 ") + RangesText(f.missing));
         if (!f.shared.isEmpty()) {
-            QList<std::pair<int, int>> single;
-            for (int n : f.shared)
+            QList<std::pair<qint64, qint64>> single;
+            for (qint64 n : f.shared)
                 single.append({n, n});
             parts.append(QStringLiteral("重号 ") + RangesText(single));
         }

@@ -14,7 +14,7 @@ QString PeriodText(qint16 year, int period);
 // other number; "借方必有（未设限制科目）" for a restricted type without accounts.
 QString RuleText(const AuditCategory &category);
 // "17-19, 41"
-QString RangesText(const QList<std::pair<int, int>> &ranges);
+QString RangesText(const QList<std::pair<qint64, qint64>> &ranges);
 
 // The fields of one line per breaking voucher (period, sign, number, date, rule, accounts),
 // then of one per category ("类别", sign, name, rule, "检查 n", "违反 m").

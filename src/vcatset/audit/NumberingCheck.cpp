@@ -1,6 +1,7 @@
 #include "NumberingCheck.h"
 
 #include "VoucherFilter.h"
+#include "VoucherNumber.h"
 
 namespace vcat::audit {
 
@@ -31,8 +32,8 @@ QList<NumberingFinding> CheckNumbering(Database &db, const AuditFilter &filter)
     for (; !rs->Eof(); rs->MoveNext()) {
         const int period = rs->Fields(QStringLiteral("iperiod")).Value.toInt();
         const QString sign = rs->Fields(QStringLiteral("csign")).Value.toString();
-        const int number = rs->Fields(QStringLiteral("ino_id")).Value.toInt();
-        const int previous = rs->Fields(QStringLiteral("prev")).Value.toInt();
+        const qint64 number = VoucherNumber(rs->Fields(QStringLiteral("ino_id")).Value);
+        const qint64 previous = VoucherNumber(rs->Fields(QStringLiteral("prev")).Value);
         if (findings.isEmpty() || findings.last().period != period || findings.last().sign != sign) {
             NumberingFinding f;
             f.period = period;

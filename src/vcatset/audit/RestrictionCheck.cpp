@@ -1,6 +1,7 @@
 #include "RestrictionCheck.h"
 
 #include "VoucherFilter.h"
+#include "VoucherNumber.h"
 
 #include <QDate>
 #include <QHash>
@@ -98,7 +99,7 @@ void ReadLines(Database &db, const QList<AuditBreach> &keys, AuditBreach *out)
 {
     QStringList terms;
     QVariantList params;
-    std::map<std::tuple<int, QString, int>, AuditBreach *> byKey;
+    std::map<std::tuple<int, QString, qint64>, AuditBreach *> byKey;
     for (qsizetype i = 0; i < keys.size(); ++i) {
         terms << QStringLiteral("(iperiod = ? AND csign = ? AND ino_id = ?)");
         params << keys[i].period << keys[i].sign << keys[i].number;
@@ -111,7 +112,7 @@ void ReadLines(Database &db, const QList<AuditBreach> &keys, AuditBreach *out)
     for (; !rs->Eof(); rs->MoveNext()) {
         const auto found = byKey.find({rs->Fields(QStringLiteral("iperiod")).Value.toInt(),
                                        rs->Fields(QStringLiteral("csign")).Value.toString(),
-                                       rs->Fields(QStringLiteral("ino_id")).Value.toInt()});
+                                       VoucherNumber(rs->Fields(QStringLiteral("ino_id")).Value)});
         if (found == byKey.end())
             continue;
         AuditBreach *b = found->second;
@@ -153,7 +154,7 @@ RestrictionAudit CheckRestrictions(Database &db, const AuditFilter &filter)
         AuditBreach b;
         b.period = period.toInt();
         b.sign = c.sign;
-        b.number = rs->Fields(QStringLiteral("ino_id")).Value.toInt();
+        b.number = VoucherNumber(rs->Fields(QStringLiteral("ino_id")).Value);
         audit.breaches.append(b);
     }
     rs->Close();

@@ -1,11 +1,13 @@
 #include "frmVCAT.h"
 
+#include "CategoryStore.h"
 #include "DataError.h"
 #include "EditGrid.h"
 #include "Failure.h"
 #include "GuardedCall.h"
 #include "HelpFile.h"
 #include "HelpWindow.h"
+#include "MessageService.h"
 #include "ResourceImages.h"
 #include "Texts.h"
 #include "basVcat.h"
@@ -16,6 +18,12 @@
 #include <QScreen>
 
 namespace vcat {
+
+namespace {
+
+const QString kGiveUpQuestion = QStringLiteral("当前凭证类别的修改不能保存，是否放弃修改并退出？");
+
+} // namespace
 
 frmVCAT::frmVCAT(QWidget *parent) : QDialog(parent)
 {
@@ -51,7 +59,7 @@ void frmVCAT::Form_Load()
     lblUseMsg->setText(LoadText(48));
     cmdUp->setIcon(ResourceBitmapIcon(103));
     cmdDown->setIcon(ResourceBitmapIcon(102));
-    m_session.Open();
+    CategoryStore::OpenCategorySets();
     LoadGrid();
     m_helpFile = HelpFilePath(ComponentFolder());
 }
@@ -67,16 +75,49 @@ void frmVCAT::Form_Unload(bool &cancel)
         return;
     }
     // Edits of the current row are saved before the window goes; an untouched new row is
-    // simply abandoned. A refusal keeps the window open on the row.
+    // simply abandoned. What cannot be saved is given up only when the user says so.
     const int r = g.Row();
     const bool untouchedNewRow = r != 0 && r == g.NewRowIndex() && !g.RowEdited(r);
-    if (!untouchedNewRow && !g.CommitCurrentRow()) {
-        cancel = true;
-        return;
+    const bool left = untouchedNewRow || g.CommitCurrentRow();
+    if (!left || HoldsUnsavedEdits()) {
+        // Where the window goes whatever the answer, there is nothing to ask.
+        if (!m_mustClose
+            && MsgBox(kGiveUpQuestion, MsgStyle::YesNoDefaultNo, QStringLiteral("提示信息")) != MsgAnswer::Yes) {
+            if (left)
+                GoToUnsavedRow();
+            cancel = true;
+            return;
+        }
+        if (const int open = g.NewRowIndex())
+            g.RemoveItem(open);
     }
     if (!AskAndSaveOrder()) {
         cancel = true;
     }
+}
+
+bool frmVCAT::HoldsUnsavedEdits() const
+{
+    for (int r = 1; r < grdDisMod->Rows(); ++r) {
+        if (grdDisMod->RowEdited(r))
+            return true;
+    }
+    return false;
+}
+
+// After No: back to the first row whose edits are not stored.
+void frmVCAT::GoToUnsavedRow()
+{
+    EditGrid &g = *grdDisMod;
+    for (int r = 1; r < g.Rows(); ++r) {
+        if (g.RowEdited(r)) {
+            g.SetRow(r);
+            g.SetCol(1);
+            RefreshInUseMarker(r);
+            break;
+        }
+    }
+    g.SetFocus();
 }
 
 // Exit, barExit, rightExit, the close box, reject() and accept() all end here.
@@ -99,6 +140,7 @@ int frmVCAT::exec()
     // The unload still runs; nothing can keep the window any more.
     if (!m_released) {
         bool cancel = false;
+        m_mustClose = true;
         RunGuarded([this, &cancel] { Form_Unload(cancel); });
         ReleaseModuleState();
     }

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "CategorySession.h"
+#include "StoreOutcome.h"
 #include "EditorRows.h"
 
 #include <QDialog>
@@ -40,6 +40,8 @@ public:
 
     // Switches the commands that need at least one category.
     void SetCommandsEnabled(bool enabled);
+    // The enabling pass after a save or a delete: on while the grid shows a stored category.
+    void FollowStoredRows();
     // Hides or shows the toolbar captions; the window follows the toolbar's change of height.
     void ToggleToolbarText();
     void LoadGrid();
@@ -87,9 +89,6 @@ protected:
     void grdDisMod_MouseUp(int button, int shift, int x, int y);
     void grdDisMod_RowChange();
 
-    // The storage work of the editor: row save, delete, reorder. It shows no message; the
-    // window shows what its outcomes say.
-    CategorySession &Session() { return m_session; }
     // The grid's rows as the entry checks read them (CheckSign, CheckName, CheckLimitCodes).
     const EditorRows &Rows() const;
 
@@ -107,6 +106,9 @@ protected:
     bool MayMove(int from, int to) const;
     void MoveCurrentRow(int step);
     bool AskAndSaveOrder();
+    // Whether a row holds edits that were never stored (the new entry row once typed in).
+    bool HoldsUnsavedEdits() const;
+    void GoToUnsavedRow();
 
     bool bAdding = false;
     bool bOrderChanged = false;
@@ -133,10 +135,12 @@ private:
     void ReleaseModuleState() noexcept;
     QAction *Button(const QString &key) const { return m_buttons.value(key); }
 
-    CategorySession m_session;
+    // Whether the category of the current row is in use, as the marker last showed it.
+    bool m_rowInUse = false;
     std::unique_ptr<EditorRows> m_rows;
     QString m_helpFile;
     bool m_released = false;
+    bool m_mustClose = false;   // the window goes whatever the unload answers
     bool m_centred = false;
     int m_clientHeight = 0;   // twips
     int m_frameTop = 0;       // twips

@@ -1,5 +1,6 @@
 #include "frmVCAT.h"
 
+#include "EditGrid.h"
 #include "EditorCommands.h"
 #include "GuardedCall.h"
 #include "Texts.h"
@@ -32,6 +33,14 @@ void frmVCAT::SetCommandsEnabled(bool enabled)
     }
     cmdUp->setEnabled(enabled);
     cmdDown->setEnabled(enabled);
+}
+
+void frmVCAT::FollowStoredRows()
+{
+    bool stored = false;
+    for (int r = 1; r < grdDisMod->Rows() && !stored; ++r)
+        stored = !grdDisMod->TextMatrix(r, 0).trimmed().isEmpty();
+    SetCommandsEnabled(stored);
 }
 
 void frmVCAT::ToggleToolbarText()

@@ -4,7 +4,6 @@
 #include "DataError.h"
 #include "EditGrid.h"
 #include "MessageService.h"
-#include "RowCategory.h"
 #include "basVcat.h"
 
 #include <QPushButton>
@@ -42,22 +41,22 @@ void frmVCAT::DeleteCategory()
         // The unsaved new row is only taken out of the grid; storage never saw it.
         g.RemoveItem(r);
     } else {
-        const RowCategory stored = StoredUnder(g.TextMatrix(r, 0));
-        if (!stored.found) {
+        const auto stored = CategoryStore::StoredUnder(g.TextMatrix(r, 0));
+        if (!stored) {
             MsgBox(kDeletedElsewhere, MsgStyle::Information, title);
             g.SetHighLight(0);
             return;
         }
-        const QString usage = Session().Usage(stored.sign);
+        const QString usage = CategoryStore::IsCategoryUsed(stored->sign);
         if (!usage.isEmpty()) {
             MsgBox(usage + QStringLiteral("不能删除！"), MsgStyle::Information, title);
             g.SetHighLight(0);
             return;
         }
-        if (MsgBox(ConfirmationText(stored.sign, stored.name), MsgStyle::YesNoDefaultNo,
+        if (MsgBox(ConfirmationText(stored->sign, stored->name), MsgStyle::YesNoDefaultNo,
                    QStringLiteral("删除确认"))
             == MsgAnswer::Yes) {
-            const StoreOutcome deleted = Session().DeleteSign(stored.sign);
+            const StoreOutcome deleted = CategoryStore::TryDeleteCategorySign(stored->sign);
             if (!deleted.done) {
                 ShowOutcome(deleted);
                 return;
@@ -66,6 +65,7 @@ void frmVCAT::DeleteCategory()
                 LoadGrid();
             else
                 g.RemoveItem(r);
+            FollowStoredRows();
         }
     }
     g.SetFocus();

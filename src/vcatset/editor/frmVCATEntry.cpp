@@ -35,16 +35,12 @@ void frmVCAT::AddCategory()
     EditGrid &g = *grdDisMod;
     if (g.EditState() == 1)
         return;
-    // One new row at a time: a second add goes back to the open one.
-    const int open = g.NewRowIndex();
-    if (open != 0 && open == g.Row()) {
-        g.SetCol(1);
-        g.SetFocus();
-        return;
-    }
-    // The row being edited is committed first, so that add mode never carries it off.
+    // The row being entered or edited is committed first, as leaving it would: a refusal keeps
+    // the user on it with its message.
     if (!g.CommitCurrentRow())
         return;
+    // One new row at a time: one whose save failed is still open, and the user goes back to it.
+    const int open = g.NewRowIndex();
     if (open != 0) {
         g.SetRow(open);
         g.SetCol(1);
@@ -92,7 +88,7 @@ void frmVCAT::grdDisMod_AfterCellEdit(QString &text, int &result, int row, int c
     }
     const EditGridRows rows(g);
     if (col == 1) {
-        if (Picture1->isVisible()) {
+        if (m_rowInUse) {
             MsgBox(QStringLiteral("凭证类别已使用，不能修改凭证类别字！"), MsgStyle::Information,
                    QStringLiteral("提示信息"));
             result = 0; // the grid puts the stored sign back
@@ -121,8 +117,8 @@ void frmVCAT::grdDisMod_BeforeRowLeave(int &cancel, int row, int &focusCol)
         return stay(1);
     if (CheckName(g.TextMatrix(row, 2), row, rows) != HostTrue)
         return stay(2);
-    if (g.TextMatrix(row, 3) != LoadText(kNoLimitText) && g.TextMatrix(row, 4).isEmpty()) {
-        MsgBox(QStringLiteral("凭证类别有限制，必须输入限制科目！"), MsgStyle::Information, QStringLiteral("提示信息"));
+    if (const auto refusal = RowLimitRefusal(g.TextMatrix(row, 3), g.TextMatrix(row, 4))) {
+        MsgBox(refusal->text, refusal->style, refusal->title);
         return stay(4);
     }
     const QString accounts = g.TextMatrix(row, 4).trimmed();
@@ -140,28 +136,27 @@ void frmVCAT::grdDisMod_BeforeRowLeave(int &cancel, int row, int &focusCol)
     input.typeText = g.TextMatrix(row, 3);
     input.limitCodes = accounts;
     input.isNew = isNew;
-    input.inUse = Picture1->isVisible();
-    CategoryStore::SaveRowHooks hooks;
-    hooks.onNewId = [&g, row](const QString &id) { g.SetTextMatrix(row, 0, id); };
-    hooks.onAddingEnded = [this] {
-        bAdding = false;
-        cmdUp->setEnabled(true);
-        cmdDown->setEnabled(true);
-    };
-    const CategorySession::SaveOutcome saved = Session().SaveRow(input, hooks);
-    ShowOutcome(saved);
-    if (!saved.done) {
-        // Nothing of the row is stored: a new row stays new, without the id of a record
-        // that was rolled back, and the user may still move on.
-        if (isNew) {
-            g.SetTextMatrix(row, 0, QString());
+    input.inUse = m_rowInUse;
+    const CategoryStore::SaveRowResult saved = CategoryStore::TrySaveCategoryRow(input);
+    ShowOutcome(saved.refusal);
+    if (!saved.ok) {
+        // Nothing of the row is stored: a new row stays new, and the user may still move on.
+        if (isNew)
             bAdding = true;
-        }
         cancel = RowLeave::Unsaved;
         return;
     }
+    if (isNew) {
+        // Stored: the row now stands for its record, and add mode is over.
+        g.SetTextMatrix(row, 0, saved.newId);
+        bAdding = false;
+        cmdUp->setEnabled(true);
+        cmdDown->setEnabled(true);
+    }
     if (!accounts.isEmpty())
         g.SetTextMatrix(row, 4, saved.codes.join(QLatin1Char(',')));
+    // A category is stored now: the commands that need one follow.
+    FollowStoredRows();
 }
 
 void frmVCAT::grdDisMod_NewRowCancel() { bAdding = false; }

@@ -4,12 +4,14 @@
 #include "EditGridRows.h"
 #include "GuardedCall.h"
 #include "LimitType.h"
-#include "RowCategory.h"
+#include "CategoryStore.h"
 #include "Texts.h"
 
 namespace vcat {
 
 namespace {
+
+constexpr qint16 kNoLimitText = 43;
 
 struct GridColumn {
     qint16 header;   // text id
@@ -45,10 +47,14 @@ void frmVCAT::LoadGrid()
         g.SetColWidth(c, column.width);
         g.SetColumnInput(c, column.maxLength, column.kind, column.option);
     }
-    const QList<CategoryRow> rows = m_session.Rows();
+    const QList<CategoryRow> rows = CategoryStore::ReadCategoryRows();
     int e = 0;
-    for (const CategoryRow &row : rows) {
-        g.AddItem(row.RowText());
+    for (CategoryRow row : rows) {
+        // Untyped (preset) categories are unrestricted, and say so.
+        if (row.typeNull)
+            row.typeText = LoadText(kNoLimitText);
+        // Field by field: a TAB or line break stored in a name stays in its own cell.
+        g.AddRow(row.Cells());
         g.SetRowHeight(++e, 255);
     }
     if (!rows.isEmpty()) {
@@ -72,11 +78,11 @@ void frmVCAT::RefreshInUseMarker(int row)
     // and a sign typed over a stored one (refused as a duplicate, say) must not lock the cell.
     QString usage;
     if (row >= 1 && row != grdDisMod->NewRowIndex()) {
-        const RowCategory stored = StoredUnder(grdDisMod->TextMatrix(row, 0));
-        if (stored.found)
-            usage = m_session.Usage(stored.sign);
+        if (const auto stored = CategoryStore::StoredUnder(grdDisMod->TextMatrix(row, 0)))
+            usage = CategoryStore::IsCategoryUsed(stored->sign);
     }
-    Picture1->setVisible(!usage.isEmpty());
+    m_rowInUse = !usage.isEmpty();
+    Picture1->setVisible(m_rowInUse);
 }
 
 void frmVCAT::ConnectGrid()

@@ -52,10 +52,13 @@ bool frmVCAT::AskAndSaveOrder()
         return true;
     if (MsgBox(kOrderQuestion, MsgStyle::YesNoDefaultNo, QStringLiteral("提示信息")) != MsgAnswer::Yes)
         return true;
-    QStringList signs;
+    // The stored categories in the grid's order, by id: a cell may show a sign that was never
+    // saved, and a row never stored takes no position.
+    QList<qlonglong> ids;
     for (int i = 1; i < grdDisMod->Rows(); ++i) {
-        if (i != grdDisMod->NewRowIndex())
-            signs << grdDisMod->TextMatrix(i, 1);
+        const qlonglong id = CategoryStore::IdNumber(grdDisMod->TextMatrix(i, 0));
+        if (i != grdDisMod->NewRowIndex() && id != 0)
+            ids << id;
     }
     // Renumbering every voucher of a big ledger takes a while: say so while it runs.
     QProgressDialog progress(QStringLiteral("正在按新的顺序整理账簿中的凭证……"), QString(), 0, 0, this);
@@ -66,7 +69,7 @@ bool frmVCAT::AskAndSaveOrder()
     progress.show();
     QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
     QApplication::setOverrideCursor(Qt::WaitCursor);
-    const StoreOutcome saved = Session().SaveOrder(signs);
+    const StoreOutcome saved = CategoryStore::TrySaveOrderOfIds(ids);
     QApplication::restoreOverrideCursor();
     progress.close();
     if (!saved.done) {

@@ -12,9 +12,11 @@ struct CategoryRow {
     QString name;
     QString typeText;
     QString codes;    // restricted account codes, one comma list
+    bool typeNull = false;   // itype is Null, as the preset schemes leave it
 
+    QStringList Cells() const { return {id, sign, name, typeText, codes}; }
     // The five texts joined by TAB.
-    QString RowText() const { return QStringList{id, sign, name, typeText, codes}.join(QLatin1Char('\t')); }
+    QString RowText() const { return Cells().join(QLatin1Char('\t')); }
     bool operator==(const CategoryRow &) const = default;
 };
 

@@ -54,8 +54,9 @@ QString SignedIdText(const QVariant &id)
     return n < 0 ? QString::number(n) : QLatin1Char(' ') + QString::number(n);
 }
 
-// The id cell back to a number: leading blanks skipped, reading stops at the first character
-// that is not part of the number; nothing readable gives 0.
+} // namespace
+
+// Leading blanks skipped, reading stops at the first character that is not part of the number.
 qlonglong IdNumber(const QString &text)
 {
     qsizetype i = 0;
@@ -68,6 +69,8 @@ qlonglong IdNumber(const QString &text)
         ++i;
     return text.mid(start, i - start).toLongLong();
 }
+
+namespace {
 
 // The type text as stored: a text naming no type gives the empty (invalid) value, which the
 // data layer stores as Null, so the category reads back like an untyped preset row.
@@ -124,7 +127,7 @@ QString StoredSign(qlonglong id)
     return sign;
 }
 
-QString WriteNewRow(const SaveRowInput &input, const SaveRowHooks &hooks)
+QString WriteNewRow(const SaveRowInput &input)
 {
     Recordset &rs = Categories();
     rs.AddNew();
@@ -134,10 +137,7 @@ QString WriteNewRow(const SaveRowInput &input, const SaveRowHooks &hooks)
     rs.Collect(QStringLiteral("itype"), StoredType(input.typeText));
     rs.Update();
     rs.SetBookmark(rs.LastModified());
-    const QString newId = QString::number(rs.Fields(QStringLiteral("i_id")).Value.toLongLong());
-    if (hooks.onNewId)
-        hooks.onNewId(newId);
-    return newId;
+    return QString::number(rs.Fields(QStringLiteral("i_id")).Value.toLongLong());
 }
 
 void WriteExistingRow(const SaveRowInput &input)
@@ -239,7 +239,7 @@ QList<CategoryRow> ReadCategoryRows()
         rows.append({SignedIdText(rs.Fields(QStringLiteral("i_id")).Value), sign,
                      FieldText(rs, QStringLiteral("ctext")),
                      ConvertLimitType(itype, HostTrue).toString(),
-                     unrestricted ? QString() : codesBySign->value(sign)});
+                     unrestricted ? QString() : codesBySign->value(sign), itype.isNull()});
     }
     return rows;
 }
@@ -263,7 +263,7 @@ QString IsCategoryUsed(const QString &csign)
     return basVcat::gLedger()->CategoryUsage(sign);
 }
 
-SaveRowResult TrySaveCategoryRow(const SaveRowInput &input, const SaveRowHooks &hooks)
+SaveRowResult TrySaveCategoryRow(const SaveRowInput &input)
 {
     SaveRowResult result;
     // Rolled back before the caller shows any message: no row lock is held while a box waits.
@@ -271,15 +271,13 @@ SaveRowResult TrySaveCategoryRow(const SaveRowInput &input, const SaveRowHooks &
         auto workspace = basVcat::gLedger()->LedgerWorkspace();
         TransactionScope transaction(*workspace);
         if (input.isNew)
-            result.newId = WriteNewRow(input, hooks);
+            result.newId = WriteNewRow(input);
         else
             WriteExistingRow(input);
         if (!input.limitCodes.isEmpty()) {
             result.codes = SplitCodes(input.limitCodes);
             AddLimitCodes(input.sign, result.codes);
         }
-        if (input.isNew && hooks.onAddingEnded)
-            hooks.onAddingEnded();
         transaction.Commit();
     } catch (const RecordGone &) {
         return {false, result.newId, {},
@@ -294,9 +292,9 @@ SaveRowResult TrySaveCategoryRow(const SaveRowInput &input, const SaveRowHooks &
     return result;
 }
 
-SaveRowResult SaveCategoryRow(const SaveRowInput &input, const SaveRowHooks &hooks)
+SaveRowResult SaveCategoryRow(const SaveRowInput &input)
 {
-    SaveRowResult result = TrySaveCategoryRow(input, hooks);
+    SaveRowResult result = TrySaveCategoryRow(input);
     ShowOutcome(result.refusal);
     return result;
 }
@@ -323,13 +321,27 @@ int DeleteCategorySign(const QString &csign)
     return 0;
 }
 
-void SaveOrder(const QStringList &signs)
+namespace {
+
+// Signs of the categories stored under the ids, in the ids' order; ids no longer stored drop out.
+QStringList SignsOfIds(const QList<qlonglong> &ids)
 {
-    if (signs.isEmpty())
-        return;
-    // All or nothing: a half-renumbered ledger would print its books in a mixed order.
-    auto workspace = basVcat::gLedger()->LedgerWorkspace();
-    TransactionScope transaction(*workspace);
+    QHash<qlonglong, QString> signById;
+    auto rs = LedgerDb().OpenRecordset(QStringLiteral("select i_id, csign from dsign"), dbOpenSnapshot);
+    for (rs->MoveFirst(); !rs->Eof(); rs->MoveNext())
+        signById.insert(rs->Fields(QStringLiteral("i_id")).Value.toLongLong(), FieldText(*rs, QStringLiteral("csign")));
+    rs->Close();
+    QStringList signs;
+    for (qlonglong id : ids) {
+        if (signById.contains(id))
+            signs.append(signById.value(id));
+    }
+    return signs;
+}
+
+// The renumbering inside the caller's transaction.
+void WriteOrder(const QStringList &signs)
+{
     const QHash<QString, QVariant> stored = StoredPositions();
     // Rows that already hold their position are left alone: after swapping two categories
     // only their vouchers are written.
@@ -358,7 +370,71 @@ void SaveOrder(const QStringList &signs)
     // ledger's order of lines, rather than one per category through lines of every category.
     for (qsizetype from = 0; from < moved.size(); from += kMovedPerStatement)
         RenumberMovedLines(moved.mid(from, kMovedPerStatement));
+}
+
+} // namespace
+
+StoreOutcome TryDeleteCategorySign(const QString &csign)
+{
+    const int number = DeleteCategorySign(csign);
+    if (number == 0)
+        return StoreOutcome::Done();
+    const QString title = QStringLiteral("提示信息");
+    if (number == DataErrorNumber::RelatedRecords)
+        return StoreOutcome::Refused(number, QStringLiteral("凭证类别已被其他系统使用，不能删除！"), title);
+    // A lock, a read-only or damaged ledger, a lost connection: nothing was deleted, and the
+    // user reads why, not that somebody else deleted the category.
+    return StoreOutcome::Refused(number, QString::number(number) + QLatin1Char(' ') + DataErrorText(number), title);
+}
+
+void SaveOrder(const QStringList &signs)
+{
+    if (signs.isEmpty())
+        return;
+    // All or nothing: a half-renumbered ledger would print its books in a mixed order.
+    auto workspace = basVcat::gLedger()->LedgerWorkspace();
+    TransactionScope transaction(*workspace);
+    WriteOrder(signs);
     transaction.Commit();
+}
+
+void SaveOrderOfIds(const QList<qlonglong> &ids)
+{
+    if (ids.isEmpty())
+        return;
+    auto workspace = basVcat::gLedger()->LedgerWorkspace();
+    TransactionScope transaction(*workspace);
+    // The signs as stored now, read inside the transaction: a sign shown in the grid may be an
+    // edit that was never saved.
+    const QStringList signs = SignsOfIds(ids);
+    if (!signs.isEmpty())
+        WriteOrder(signs);
+    transaction.Commit();
+}
+
+StoreOutcome TrySaveOrderOfIds(const QList<qlonglong> &ids)
+{
+    try {
+        SaveOrderOfIds(ids);
+    } catch (const DataError &e) {
+        return StoreOutcome::Refused(e.Number(), QString::number(e.Number()) + QLatin1Char(' ') + e.Description(),
+                                     QStringLiteral("提示"));
+    }
+    return StoreOutcome::Done();
+}
+
+std::optional<StoredCategory> StoredUnder(const QString &idText)
+{
+    const QString id = idText.trimmed();
+    if (id.isEmpty())
+        return std::nullopt;
+    auto rs = LedgerDb().OpenRecordset(QStringLiteral("select cSign, ctext from dsign where i_id=?"), dbOpenSnapshot,
+                                       {id.toLongLong()});
+    if (rs->Eof())
+        return std::nullopt;
+    StoredCategory stored{FieldText(*rs, QStringLiteral("cSign")), FieldText(*rs, QStringLiteral("ctext"))};
+    rs->Close();
+    return stored;
 }
 
 } // namespace vcat::CategoryStore

@@ -7,7 +7,7 @@
 #include <QString>
 #include <QStringList>
 
-#include <functional>
+#include <optional>
 
 namespace vcat::CategoryStore {
 
@@ -32,12 +32,6 @@ struct SaveRowInput {
     bool inUse = false;     // the in-use marker is shown
 };
 
-// Called inside the save at the points where the editor must learn of them.
-struct SaveRowHooks {
-    std::function<void(const QString &newId)> onNewId;   // new row: its id, as soon as known
-    std::function<void()> onAddingEnded;                 // new row: codes written, before commit
-};
-
 struct SaveRowResult {
     bool ok = false;
     QString newId;          // new row only, no leading blank
@@ -46,14 +40,35 @@ struct SaveRowResult {
 };
 
 // One transaction; on failure shows "number description" under "提示", rolls back, ok=false.
-SaveRowResult SaveCategoryRow(const SaveRowInput &input, const SaveRowHooks &hooks = {});
-// The same save without a message: a failure comes back in the result's refusal.
-SaveRowResult TrySaveCategoryRow(const SaveRowInput &input, const SaveRowHooks &hooks = {});
+SaveRowResult SaveCategoryRow(const SaveRowInput &input);
+// The same save without a message: a failure comes back in the result's refusal ("此凭证类别
+// 已经被其他用户删除！" under "提示信息" for a record that is gone). The caller learns the new
+// id from the result, once the transaction is over.
+SaveRowResult TrySaveCategoryRow(const SaveRowInput &input);
 // 0 once the delete is committed, else the error number (3200: related records refuse the
 // delete). rsDsign is opened afresh after the commit; when that fails it is let go and opened
 // again on its next use, and the delete still counts as done.
 int DeleteCategorySign(const QString &csign);
+// The delete without a message. Refused, under "提示信息": 3200 "凭证类别已被其他系统使用，
+// 不能删除！", any other number "number description" of the error table.
+StoreOutcome TryDeleteCategorySign(const QString &csign);
 // Writes positions 1..n of the given signs into dsign and GL_accvouch.
 void SaveOrder(const QStringList &signs);
+// The same for the categories stored under the given ids, in that order, each by its sign as
+// stored; an id no longer stored takes no position.
+void SaveOrderOfIds(const QList<qlonglong> &ids);
+// The same without a message. Refused: "number description" under "提示", nothing written.
+StoreOutcome TrySaveOrderOfIds(const QList<qlonglong> &ids);
+
+// A category as stored now under a grid row's id, whatever the row's cells show (an unsaved
+// edit of the sign is not what the ledger's vouchers carry).
+struct StoredCategory {
+    QString sign;
+    QString name;
+};
+// None for a row never stored (empty id) or a record that is gone.
+std::optional<StoredCategory> StoredUnder(const QString &idText);
+// The id cell's text as a number (" 12" gives 12); nothing readable gives 0.
+qlonglong IdNumber(const QString &text);
 
 } // namespace vcat::CategoryStore

@@ -1,100 +1,35 @@
 #include "Validation.h"
 
+#include "EntryRules.h"
 #include "MessageService.h"
-#include "Texts.h"
-#include "basVcat.h"
 
 namespace vcat {
 namespace {
 
-const QString kErrorHint = QStringLiteral("错误提示");
-const QString kErrorInfo = QStringLiteral("错误信息");
-const QString kForbiddenChars = QStringLiteral("不能输入#或\"！");
-
-constexpr int kSignColumn = 1;
-constexpr int kNameColumn = 2;
-constexpr int kTypeColumn = 3;
-constexpr qint16 kNoLimitText = 43;
-
-HostBool Refuse(const QString &message, const QString &title)
+// Shows the refusal, if any, and gives the host Boolean of the check.
+HostBool Shown(const std::optional<Refusal> &refusal)
 {
-    MsgBox(message, MsgStyle::Information, title);
+    if (!refusal)
+        return HostTrue;
+    MsgBox(refusal->text, refusal->style, refusal->title);
     return HostFalse;
-}
-
-struct EntryMessages {
-    QString empty;
-    QString duplicate;
-};
-
-// Sign and name follow one rule: not empty, no # or ", not another data row's (upper-cased) text.
-HostBool CheckEntry(const QString &text, qint32 row, const EditorRows &rows, int column,
-                    const EntryMessages &messages)
-{
-    if (text.isEmpty())
-        return Refuse(messages.empty, kErrorHint);
-    if (text.contains(QLatin1Char('#')) || text.contains(QLatin1Char('"')))
-        return Refuse(kForbiddenChars, kErrorHint);
-    // Only the other rows are upper-cased: the candidate arrives already normalised.
-    for (int i = 1; i < rows.RowCount(); ++i) {
-        if (i != row && rows.CellText(i, column).toUpper() == text)
-            return Refuse(messages.duplicate, kErrorHint);
-    }
-    return HostTrue;
-}
-
-// Like SplitCodes, but the rest after the last comma is always an element, even when empty.
-QStringList SplitForCheck(const QString &text)
-{
-    QStringList elements = text.split(QLatin1Char(','));
-    for (QString &e : elements)
-        e = e.trimmed();
-    return elements;
 }
 
 } // namespace
 
 HostBool CheckSign(const QString &text, qint32 row, const EditorRows &rows)
 {
-    return CheckEntry(text, row, rows, kSignColumn,
-                      {QStringLiteral("凭证类别字不能为空！"), QStringLiteral("凭证类别字不能重复！")});
+    return Shown(SignRefusal(text, row, rows));
 }
 
 HostBool CheckName(const QString &text, qint32 row, const EditorRows &rows)
 {
-    return CheckEntry(text, row, rows, kNameColumn,
-                      {QStringLiteral("凭证类别名称不能为空！"), QStringLiteral("凭证类别名称不能重复！")});
+    return Shown(NameRefusal(text, row, rows));
 }
 
 HostBool CheckLimitCodes(const QString &text, qint32 row, const EditorRows &rows)
 {
-    // An empty type cell counts as restricted.
-    const bool restricted = rows.CellText(row, kTypeColumn) != LoadText(kNoLimitText);
-    const QString trimmed = text.trimmed();
-    if (!restricted) {
-        if (!trimmed.isEmpty())
-            return Refuse(QStringLiteral("凭证类型无限制，不能输入限制科目！"), kErrorInfo);
-        return HostTrue;
-    }
-    if (trimmed.isEmpty())
-        return Refuse(QStringLiteral("凭证类型有限制，必须输入限制科目！"), kErrorInfo);
-
-    const QStringList elements = SplitForCheck(trimmed);
-    const qsizetype last = elements.size() - 1;
-    for (qsizetype j = 0; j <= last; ++j) {
-        QString code = elements.at(j); // the service takes it by reference; ours stays as it is
-        const QString answer = basVcat::gLedger()->LookupAccountCode(code, 2, HostTrue);
-        // Only a trailing empty element may come back empty: "1001," is accepted.
-        if (answer != elements.at(j) || (answer.isEmpty() && j != last))
-            return Refuse(QStringLiteral("科目编码有误！"), kErrorHint);
-    }
-    for (qsizetype k = 0; k < last; ++k) {
-        for (qsizetype l = k + 1; l <= last; ++l) {
-            if (elements.at(l) == elements.at(k))
-                return Refuse(QStringLiteral("科目编码不能重复！"), kErrorHint);
-        }
-    }
-    return HostTrue;
+    return Shown(LimitCodesRefusal(text, row, rows));
 }
 
 QStringList SplitCodes(const QString &text)
@@ -131,7 +66,7 @@ QString NormaliseLimitCodes(const QString &text)
 
 bool TypeClearsLimitCodes(const QString &typeText)
 {
-    return typeText == LoadText(kNoLimitText);
+    return !TypeNeedsLimitCodes(typeText);
 }
 
 } // namespace vcat

@@ -1,13 +1,15 @@
 #pragma once
 
 #include "EditorRows.h"
+#include "EntryRules.h"
 #include "HostBool.h"
 
 #include <QStringList>
 
 namespace vcat {
 
-// Each check shows its own message when it refuses and gives HostTrue (passed) or HostFalse.
+// Each check shows the refusal of its rule (EntryRules.h), if any, and gives HostTrue (passed)
+// or HostFalse.
 HostBool CheckSign(const QString &text, qint32 row, const EditorRows &rows);
 HostBool CheckName(const QString &text, qint32 row, const EditorRows &rows);
 HostBool CheckLimitCodes(const QString &text, qint32 row, const EditorRows &rows);

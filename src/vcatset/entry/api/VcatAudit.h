@@ -21,7 +21,7 @@ struct AuditFilter {
 struct AuditBreach {
     int period = 0;
     QString sign;
-    int number = 0;
+    qint64 number = 0;    // as wide as the ledger stores it
     QDate date;           // the earliest date among its lines
     QStringList accounts; // the accounts of its lines, in line order, each once
 };
@@ -48,8 +48,8 @@ struct RestrictionAudit {
 struct NumberingFinding {
     int period = 0;
     QString sign;
-    QList<std::pair<int, int>> missing;
-    QList<int> shared;
+    QList<std::pair<qint64, qint64>> missing;
+    QList<qint64> shared;
 };
 
 // The audit of stored vouchers, offered by the VcatSet plugin's root object: qobject_cast the
@@ -80,5 +80,5 @@ public:
 
 } // namespace vcat
 
-#define VcatAudit_iid "vcatset.VcatAudit/1.0"
+#define VcatAudit_iid "vcatset.VcatAudit/1.1"
 Q_DECLARE_INTERFACE(vcat::VcatAudit, VcatAudit_iid)

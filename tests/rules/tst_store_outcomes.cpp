@@ -1,4 +1,4 @@
-#include "CategorySession.h"
+#include "CategoryStore.h"
 #include "DataError.h"
 #include "StorageFixture.h"
 
@@ -13,7 +13,7 @@ using vcat::test::TestEngines;
 
 namespace {
 
-// What the session is asked to do in a case.
+// What the store is asked to do in a case.
 enum class Work { SaveNew, SaveDuplicate, SaveGone, SaveFailsAtCommit, DeleteFree, DeleteCarried,
                   DeleteFails, OrderDone, OrderFails };
 
@@ -22,8 +22,8 @@ enum class Work { SaveNew, SaveDuplicate, SaveGone, SaveFailsAtCommit, DeleteFre
 Q_DECLARE_METATYPE(Work)
 
 // The editor's storage work without a window, on every engine: each outcome carries the
-// message a window shows for it, and the session itself shows none.
-class TestCategorySession : public QObject {
+// message a window shows for it, and the store itself shows none.
+class TestStoreOutcomes : public QObject {
     Q_OBJECT
 
 private slots:
@@ -32,7 +32,7 @@ private slots:
     void showOutcome_showsARefusalAsItIs();
 };
 
-void TestCategorySession::outcome_data()
+void TestStoreOutcomes::outcome_data()
 {
     QTest::addColumn<Engine>("engine");
     QTest::addColumn<Work>("work");
@@ -61,8 +61,8 @@ void TestCategorySession::outcome_data()
         row("delete: 3200 when vouchers carry it")
             << e << Work::DeleteCarried << false << int(DataErrorNumber::RelatedRecords)
             << "凭证类别已被其他系统使用，不能删除！" << "提示信息" << untouched;
-        row("delete: any other number reads as deleted by another user")
-            << e << Work::DeleteFails << false << int(DataErrorNumber::Locked) << gone << "提示信息" << untouched;
+        row("delete: any other number says number and description")
+            << e << Work::DeleteFails << false << int(DataErrorNumber::Locked) << "3260 …" << "提示信息" << untouched;
         row("order: done") << e << Work::OrderDone << true << 0 << QString() << QString()
             << QStringList{"收|2|收款凭证|1", "付|1|付款凭证|0"};
         row("order: a failure writes nothing")
@@ -70,7 +70,7 @@ void TestCategorySession::outcome_data()
     }
 }
 
-void TestCategorySession::outcome()
+void TestStoreOutcomes::outcome()
 {
     QFETCH(Engine, engine);
     QFETCH(Work, work);
@@ -84,8 +84,7 @@ void TestCategorySession::outcome()
     f.AddCategory(12, "收", "收款凭证", 1, 1);
     f.AddCategory(13, "付", "付款凭证", 0, 2);
     f.AddVoucher("收", 1);
-    CategorySession session;
-    session.Open();
+    CategoryStore::OpenCategorySets();
     // Fails the first call of the given operation.
     const auto failFirst = [&f](const char *operation) {
         f.recorder->hook = [operation, failed = false](const RecordedCall &call) mutable {
@@ -99,39 +98,40 @@ void TestCategorySession::outcome()
     StoreOutcome outcome;
     switch (work) {
     case Work::SaveNew: {
-        const auto saved = session.SaveRow({3, QString(), "转", "转账凭证", "凭证必有", "1001", true, false});
-        QVERIFY(!saved.newId.isEmpty());
+        const auto saved = CategoryStore::TrySaveCategoryRow({3, QString(), "转", "转账凭证", "凭证必有", "1001", true, false});
+        QVERIFY(saved.ok);
+        QCOMPARE(saved.newId, f.Column("select i_id from dsign where csign=?", {"转"}).value(0));
         QCOMPARE(saved.codes, QStringList{"1001"});
-        outcome = saved;
+        outcome = saved.refusal;
         break;
     }
     case Work::SaveDuplicate:
-        outcome = session.SaveRow({3, QString(), "付", "又一个", "无限制", "", true, false});
+        outcome = CategoryStore::TrySaveCategoryRow({3, QString(), "付", "又一个", "无限制", "", true, false}).refusal;
         break;
     case Work::SaveGone:
         f.db->Execute("delete from dsign where i_id=13");
-        outcome = session.SaveRow({2, " 13", "付", "付款凭证", "无限制", "", false, false});
+        outcome = CategoryStore::TrySaveCategoryRow({2, " 13", "付", "付款凭证", "无限制", "", false, false}).refusal;
         break;
     case Work::SaveFailsAtCommit:
         failFirst("CommitTrans");
-        outcome = session.SaveRow({2, " 13", "付", "付款", "无限制", "", false, false});
+        outcome = CategoryStore::TrySaveCategoryRow({2, " 13", "付", "付款", "无限制", "", false, false}).refusal;
         break;
     case Work::DeleteFree:
-        outcome = session.DeleteSign("付");
+        outcome = CategoryStore::TryDeleteCategorySign("付");
         break;
     case Work::DeleteCarried:
-        outcome = session.DeleteSign("收");
+        outcome = CategoryStore::TryDeleteCategorySign("收");
         break;
     case Work::DeleteFails:
         failFirst("Execute");
-        outcome = session.DeleteSign("付");
+        outcome = CategoryStore::TryDeleteCategorySign("付");
         break;
     case Work::OrderDone:
-        outcome = session.SaveOrder({"付", "收"});
+        outcome = CategoryStore::TrySaveOrderOfIds({13, 12});
         break;
     case Work::OrderFails:
         failFirst("CommitTrans");
-        outcome = session.SaveOrder({"付", "收"});
+        outcome = CategoryStore::TrySaveOrderOfIds({13, 12});
         break;
     }
 
@@ -152,12 +152,12 @@ void TestCategorySession::outcome()
     categories.sort();
     stored.sort();
     QCOMPARE(categories, stored);
-    // The session goes on working after any outcome.
-    session.Open();
-    QCOMPARE(session.Rows().size(), stored.size());
+    // The store goes on working after any outcome.
+    CategoryStore::OpenCategorySets();
+    QCOMPARE(CategoryStore::ReadCategoryRows().size(), stored.size());
 }
 
-void TestCategorySession::showOutcome_showsARefusalAsItIs()
+void TestStoreOutcomes::showOutcome_showsARefusalAsItIs()
 {
     auto messages = test::ScriptedMessages::Install();
     ShowOutcome(StoreOutcome::Done());
@@ -170,5 +170,5 @@ void TestCategorySession::showOutcome_showsARefusalAsItIs()
     QCOMPARE(messages->shown.at(0).style, MsgStyle::Information);
 }
 
-QTEST_GUILESS_MAIN(TestCategorySession)
-#include "tst_category_session.moc"
+QTEST_GUILESS_MAIN(TestStoreOutcomes)
+#include "tst_store_outcomes.moc"
