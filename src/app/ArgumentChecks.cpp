@@ -1,7 +1,9 @@
 #include "ArgumentChecks.h"
 
 #include "ConnectionUrl.h"
+#include "ConsoleLines.h"
 #include "DataError.h"
+#include "OutputTarget.h"
 
 #include <QFileInfo>
 #include <QRegularExpression>
@@ -38,6 +40,27 @@ QString LedgerUrlProblem(const QString &url)
     if (file.exists() && !file.isFile())
         return QStringLiteral("%1 不是普通文件").arg(path);
     return {};
+}
+
+QString OutputFileProblem(const QString &file, const QString &ledgerUrl)
+{
+    QStringList ledgerFiles;
+    try {
+        const data::ConnectionUrl where = data::ConnectionUrl::Parse(ledgerUrl);
+        if (where.engine == data::Engine::Sqlite)
+            ledgerFiles.append(where.path);
+    } catch (const DataError &) {
+        // A malformed address is the open's to report.
+    }
+    return OutputTargetProblem(file, ledgerFiles);
+}
+
+bool RefusedOutputFile(const QString &problem)
+{
+    if (problem.isEmpty())
+        return false;
+    ArgumentLine(problem.endsWith(QStringLiteral("。")) ? problem.chopped(1) : problem);
+    return true;
 }
 
 } // namespace vcat::app

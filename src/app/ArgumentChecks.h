@@ -15,4 +15,12 @@ std::optional<QDate> ParseDateArgument(const QString &text);
 // no ledger file (reading a FIFO would hang). Other faults of the URL are left to the open.
 QString LedgerUrlProblem(const QString &url);
 
+// Why FILE may not take an output of the ledger at url, before the ledger is opened: the file
+// is the ledger's SQLite file or a side file of it, however named, or a folder, block device
+// or socket (OutputTargetProblem). Empty when it may. The databases the ledger names inside
+// (its settings' cLedgerUrl, the report database) are checked once it is open.
+QString OutputFileProblem(const QString &file, const QString &ledgerUrl);
+// Tells problem as the line of bad arguments; false when there is none.
+bool RefusedOutputFile(const QString &problem);
+
 } // namespace vcat::app

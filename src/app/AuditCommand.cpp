@@ -8,6 +8,7 @@
 #include "DisplayText.h"
 #include "ExitCodes.h"
 #include "LedgerSession.h"
+#include "OutputTarget.h"
 #include "VcatAudit.h"
 
 #include <QCoreApplication>
@@ -46,7 +47,9 @@ int RunAudit(int argc, char *argv[])
     line.AddOption(QStringLiteral("operator"), QStringLiteral("NAME"), QStringLiteral("操作员（默认 demo）"));
     line.AddOption(QStringLiteral("sign"), QStringLiteral("SIGN"), QStringLiteral("只查这个凭证类别"));
     line.AddOption(QStringLiteral("period"), QStringLiteral("N"), QStringLiteral("只查这个会计期间（从 1 起）"));
-    line.AddOption(QStringLiteral("csv"), QStringLiteral("FILE"), QStringLiteral("另把违反限制的凭证写成 CSV（UTF-8，带 BOM）"));
+    line.AddOption(QStringLiteral("csv"), QStringLiteral("FILE"),
+                   QStringLiteral("另把违反限制的凭证写成 CSV（UTF-8，带 BOM）；FILE 为 - 或 /dev/stdout 时 CSV 代替"
+                                  "各行写到标准输出。FILE 不能是账套数据库文件或其附属文件（退出码 2）"));
     line.AddOption(QStringLiteral("gaps"), QString(), QStringLiteral("检查凭证号：每期每类缺的号（区间）与重号"));
     line.AddNote(QStringLiteral("规则见 docs/audit.md。每张违反限制的凭证一行（期间、类别字、凭证号、日期、违反的限制、科目，"
                                 "TAB 分隔），之后每个类别一行（检查与违反的张数）。"));
@@ -74,6 +77,8 @@ int RunAudit(int argc, char *argv[])
         return ExitCode::BadArguments;
     }
     const QString operatorName = line.OperatorName();
+    if (!csv.isEmpty() && RefusedOutputFile(OutputFileProblem(csv, url)))
+        return ExitCode::BadArguments;
 
     QCoreApplication app(argc, argv);
     QString error;
@@ -86,6 +91,8 @@ int RunAudit(int argc, char *argv[])
     bool found = false;
     try {
         const ledger::LedgerSession session = ledger::OpenSession(url, operatorName, QDate::currentDate());
+        if (!csv.isEmpty() && RefusedOutputFile(OutputTargetProblem(csv, session.ledger->DatabaseFiles())))
+            return ExitCode::BadArguments;
         if (gaps) {
             const QList<NumberingFinding> findings = audit->CheckNumbering(session.ledger, filter);
             for (const QString &l : audit->NumberingLines(session.ledger, findings))
@@ -97,9 +104,12 @@ int RunAudit(int argc, char *argv[])
                 text += Line(row);
             found = !result.breaches.isEmpty();
             if (!csv.isEmpty() && !audit->WriteRestrictionCsv(session.ledger, result, csv, error)) {
-                FailureLine(DataErrorNumber::Other, QStringLiteral("%1 未能写入：%2").arg(ledger::QuoteName(csv, 200), error));
+                FailureLine(DataErrorNumber::Other, error);
                 return ExitCode::Failed;
             }
+            // The CSV on standard output stands for the lines.
+            if (IsStandardOutput(csv))
+                text.clear();
         }
     } catch (const DataError &e) {
         FailureLine(e.Number(), e.Description());

@@ -7,6 +7,7 @@
 #include "DataError.h"
 #include "ExitCodes.h"
 #include "LedgerSession.h"
+#include "OutputTarget.h"
 #include "VcatOutput.h"
 
 #include <QApplication>
@@ -32,7 +33,9 @@ int WriteListing(int argc, char *argv[], const QString &synopsis, const QString 
     line.AddOption(QStringLiteral("operator"), QStringLiteral("NAME"), QStringLiteral("操作员（默认 demo），其页面设置和报表库"));
     for (const FileOption &file : files)
         line.AddOption(QLatin1String(file.name), QStringLiteral("FILE"), QString::fromUtf8(file.description));
-    line.AddNote(QStringLiteral("不需要显示器。文件要么完整写成，要么不动（先写临时文件再改名）。"));
+    line.AddNote(QStringLiteral("不需要显示器。文件要么完整写成，要么不动（先写临时文件再改名）；FILE 为 - 或 "
+                                "/dev/stdout 时写到标准输出，字符设备和管道直接写入。FILE 不能是账套数据库文件或其附属文件"
+                                "（-wal、-shm、-journal），无论经哪个名字（退出码 2，什么都不动）。"));
     line.AddNote(QStringLiteral("退出码：0 完成（stdout 一行“已写入 FILE”），1 失败或没有凭证类别（stderr 一行），"
                                 "2 参数错误。"));
     if (const auto code = line.Parse(ArgumentsOf(argc, argv)))
@@ -57,6 +60,8 @@ int WriteListing(int argc, char *argv[], const QString &synopsis, const QString 
     }
     const QString path = line.Value(QLatin1String(chosen->name));
     const QString operatorName = line.OperatorName();
+    if (RefusedOutputFile(OutputFileProblem(path, url)))
+        return ExitCode::BadArguments;
 
     // Nothing is shown: the report is drawn offscreen, with or without a display.
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
@@ -71,6 +76,8 @@ int WriteListing(int argc, char *argv[], const QString &synopsis, const QString 
     QStringList messages;
     try {
         const ledger::LedgerSession session = ledger::OpenSession(url, operatorName, QDate::currentDate());
+        if (RefusedOutputFile(OutputTargetProblem(path, session.ledger->DatabaseFiles())))
+            return ExitCode::BadArguments;
         if (!output->WriteListing(session.ledger, chosen->format, path, messages)) {
             NoticeLine(messages.isEmpty() ? QStringLiteral("没有写入 %1").arg(path) : messages.constLast());
             return ExitCode::Failed;
@@ -84,6 +91,8 @@ int WriteListing(int argc, char *argv[], const QString &synopsis, const QString 
     }
     for (const QString &message : messages)
         NoticeLine(message);
+    if (IsStandardOutput(path))
+        return ExitCode::Done;
     std::printf("%s\n", QStringLiteral("已写入 %1").arg(path).toUtf8().constData());
     return std::fflush(stdout) == 0 ? ExitCode::Done : ExitCode::Failed;
 }

@@ -56,6 +56,10 @@ public:
     // The chart of accounts in code order, for the account reference dialog. A host that
     // keeps no chart gives none.
     virtual QList<ChartEntry> ChartOfAccounts() { return {}; }
+    // The files that hold the account set's databases (settings, ledger, local report
+    // database; SQLite files only), which no print or export may write over. A host that
+    // keeps none in files gives none.
+    virtual QStringList DatabaseFiles() { return {}; }
 };
 
 // The host's rights and lock service for the signed-in operator.

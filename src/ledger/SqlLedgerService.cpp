@@ -1,5 +1,6 @@
 #include "SqlLedgerService.h"
 
+#include "DatabaseFile.h"
 #include "LedgerSchema.h"
 #include "PrintSettingsStore.h"
 #include "RecognisedOpen.h"
@@ -187,6 +188,19 @@ QList<ChartEntry> SqlLedgerService::ChartOfAccounts()
     }
     rs->Close();
     return chart;
+}
+
+QStringList SqlLedgerService::DatabaseFiles()
+{
+    QStringList files;
+    for (const auto &db : {m_settings, m_ledger}) {
+        const QString file = db ? SqliteFileOf(*db) : QString();
+        if (!file.isEmpty() && !files.contains(file))
+            files.append(file);
+    }
+    if (m_reports)
+        files.append(m_reports->Path());
+    return files;
 }
 
 } // namespace vcat::ledger

@@ -50,6 +50,8 @@ public:
     QString CategoryUsage(QString &sign) override;
     // GL_chart in code order.
     QList<ChartEntry> ChartOfAccounts() override;
+    // The settings and the ledger database's files (SQLite) and the report database's.
+    QStringList DatabaseFiles() override;
 
     // Where the report databases go; empty means ReportStore::DefaultDirectory().
     void SetReportDirectory(const QString &directory);

@@ -15,10 +15,11 @@ QStringList Lines(const QByteArray &bytes)
 
 QStringList HostRun::Windows() const { return out.filter(QRegularExpression(QStringLiteral("^autoclose: "))); }
 
-HostRun HostRun::Start(const QStringList &args, const QProcessEnvironment &env)
+HostRun HostRun::Start(const QStringList &args, const QProcessEnvironment &env, const QString &workingDirectory)
 {
     QProcess process;
     process.setProcessEnvironment(env);
+    process.setWorkingDirectory(workingDirectory);
     process.start(QStringLiteral(VCATSET_EXE), args);
     HostRun run;
     // A window that never closes would hang the run; this bound only ends such a run.
@@ -29,7 +30,8 @@ HostRun HostRun::Start(const QStringList &args, const QProcessEnvironment &env)
         return run;
     }
     run.exitCode = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
-    run.out = Lines(process.readAllStandardOutput());
+    run.outBytes = process.readAllStandardOutput();
+    run.out = Lines(run.outBytes);
     run.err = Lines(process.readAllStandardError()).filter(QRegularExpression(QStringLiteral("^vcatset")));
     return run;
 }

@@ -1,5 +1,6 @@
 #include "ReportPrinter.h"
 
+#include "OutputFile.h"
 #include "PaperCodes.h"
 #include "PrintGrid.h"
 #include "ReportContent.h"
@@ -8,13 +9,14 @@
 #include "ReportRenderer.h"
 
 #include <QApplication>
-#include <QFileDialog>
+#include <QBuffer>
 #include <QPageSetupDialog>
 #include <QPdfWriter>
 #include <QPrintDialog>
 #include <QPrintPreviewDialog>
 #include <QPrinter>
-#include <QSaveFile>
+
+#include <exception>
 
 namespace vcat {
 
@@ -42,11 +44,10 @@ QWidget *ReportPrinter::OwnerWindow() const
 
 void ReportPrinter::SetOwnerWindow(qintptr handle) { m_owner = handle; }
 
-void ReportPrinter::ApplyPage(QPagedPaintDevice &device) const
+QPageLayout ReportPrinter::PageLayout() const
 {
     const auto orientation = m_orientation == 1 ? QPageLayout::Landscape : QPageLayout::Portrait;
-    device.setPageLayout(QPageLayout(PageSizeForCode(int(m_paperSize)), orientation, kMargins,
-                                     QPageLayout::Millimeter));
+    return QPageLayout(PageSizeForCode(int(m_paperSize)), orientation, kMargins, QPageLayout::Millimeter);
 }
 
 ReportContent ReportPrinter::ReadContent() const
@@ -63,44 +64,69 @@ ReportContent ReportPrinter::ReadContent() const
     return content;
 }
 
+void ReportPrinter::WritePdf(const ReportContent &content, const QPageLayout &layout, const QString &path) const
+{
+    QBuffer pdf;
+    pdf.open(QIODevice::WriteOnly);
+    {
+        QPdfWriter writer(&pdf);
+        writer.setCreator(QStringLiteral("凭证类别设置"));
+        writer.setPageLayout(layout);
+        RenderReport(content, writer);
+    }
+    QString why;
+    if (!WriteOutputFile(path, pdf.data(), m_guard.protectedFiles, why))
+        throw ReportError(why);
+}
+
+void ReportPrinter::Output(const ReportContent &content, QPrinter &printer) const
+{
+    if (PrintsToFile(printer))
+        WritePdf(content, printer.pageLayout(), printer.outputFileName());
+    else
+        RenderReport(content, printer);
+}
+
 void ReportPrinter::PrintReport()
 {
     const ReportContent content = ReadContent();
     QPrinter printer(QPrinter::HighResolution);
-    ApplyPage(printer);
+    printer.setPageLayout(PageLayout());
     QPrintDialog dialog(&printer, OwnerWindow());
     dialog.setWindowTitle(QStringLiteral("打印"));
-    if (dialog.exec() != QDialog::Accepted)
+    if (dialog.exec() != QDialog::Accepted || !SettlePrintFile(printer, OwnerWindow(), m_guard))
         return;
-    RenderReport(content, printer);
+    Output(content, printer);
 }
 
 void ReportPrinter::PreviewReport()
 {
     const ReportContent content = ReadContent();
     QPrinter printer(QPrinter::HighResolution);
-    ApplyPage(printer);
+    printer.setPageLayout(PageLayout());
     QPrintPreviewDialog preview(&printer, OwnerWindow());
     preview.setWindowTitle(QStringLiteral("打印预览"));
-    connect(&preview, &QPrintPreviewDialog::paintRequested, &preview,
-            [&content](QPrinter *target) { RenderReport(content, *target); });
+    // The preview's own print button prints through here too; a failure waits until the
+    // preview has closed, so that nothing crosses its event loop.
+    std::exception_ptr failure;
+    connect(&preview, &QPrintPreviewDialog::paintRequested, &preview, [&](QPrinter *target) {
+        try {
+            if (!PrintsToFile(*target))
+                RenderReport(content, *target);
+            else if (SettlePrintFile(*target, &preview, m_guard))
+                Output(content, *target);
+        } catch (...) {
+            failure = std::current_exception();
+        }
+    });
     preview.exec();
+    if (failure)
+        std::rethrow_exception(failure);
 }
 
 void ReportPrinter::PrintToFile(const QString &pdfPath)
 {
-    const ReportContent content = ReadContent();
-    QSaveFile file(pdfPath);
-    if (!file.open(QIODevice::WriteOnly))
-        throw ReportError(QStringLiteral("无法写入文件 %1：%2").arg(pdfPath, file.errorString()));
-    {
-        QPdfWriter writer(&file);
-        writer.setCreator(QStringLiteral("凭证类别设置"));
-        ApplyPage(writer);
-        RenderReport(content, writer);
-    }
-    if (!file.commit())
-        throw ReportError(QStringLiteral("无法写入文件 %1：%2").arg(pdfPath, file.errorString()));
+    WritePdf(ReadContent(), PageLayout(), pdfPath);
 }
 
 qint32 ReportPrinter::PageSetup(qint32 &first, qint32 &second, QString &text)
@@ -109,7 +135,7 @@ qint32 ReportPrinter::PageSetup(qint32 &first, qint32 &second, QString &text)
     Q_UNUSED(second)
     Q_UNUSED(text)
     QPrinter printer(QPrinter::HighResolution);
-    ApplyPage(printer);
+    printer.setPageLayout(PageLayout());
     QPageSetupDialog dialog(&printer, OwnerWindow());
     dialog.setWindowTitle(QStringLiteral("页面设置"));
     if (dialog.exec() != QDialog::Accepted)
@@ -132,23 +158,6 @@ void ReportPrinter::DefineExport(qint32 index, const QString &caption, qint32 ki
     }
 }
 
-QString ReportPrinter::AskExportFile()
-{
-    const QString xlsx = QStringLiteral("Excel 工作簿 (*.xlsx)");
-    const QString csv = QStringLiteral("CSV 文件，UTF-8 (*.csv)");
-    QFileDialog dialog(OwnerWindow(), QStringLiteral("导出"));
-    dialog.setAcceptMode(QFileDialog::AcceptSave);
-    dialog.setFileMode(QFileDialog::AnyFile);
-    dialog.setNameFilters({xlsx, csv});
-    dialog.setDefaultSuffix(QStringLiteral("xlsx"));
-    connect(&dialog, &QFileDialog::filterSelected, &dialog, [&dialog, csv](const QString &filter) {
-        dialog.setDefaultSuffix(filter == csv ? QStringLiteral("csv") : QStringLiteral("xlsx"));
-    });
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
-        return {};
-    return dialog.selectedFiles().constFirst();
-}
-
 void ReportPrinter::RunExport()
 {
     if (!m_dataGrid)
@@ -157,7 +166,7 @@ void ReportPrinter::RunExport()
     ExportFormat format = m_exportFormat;
     m_exportTarget.clear();
     if (target.isEmpty()) {
-        target = AskExportFile();
+        target = AskExportFile(OwnerWindow(), m_guard);
         format = FormatOfFile(target);
     }
     if (target.isEmpty())
@@ -167,9 +176,9 @@ void ReportPrinter::RunExport()
     for (int r = 1; r < m_dataGrid->Rows(); ++r)
         rows.push_back(m_dataGrid->RowCells(r));
     if (format == ExportFormat::Csv)
-        WriteCsv(target, m_exportColumns, rows);
+        WriteCsv(target, m_exportColumns, rows, m_guard.protectedFiles);
     else
-        WriteXlsx(target, m_exportColumns, rows);
+        WriteXlsx(target, m_exportColumns, rows, m_guard.protectedFiles);
 }
 
 } // namespace vcat

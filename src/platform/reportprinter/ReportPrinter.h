@@ -1,13 +1,14 @@
 #pragma once
 
 #include "ExportWriter.h"
+#include "OutputChoice.h"
 
 #include <QList>
 #include <QObject>
 #include <QPointer>
 #include <QString>
 
-class QPagedPaintDevice;
+class QPageLayout;
 class QPrinter;
 class QWidget;
 
@@ -66,8 +67,16 @@ public:
     // to save (Excel or CSV) unless SetExportTarget named a file.
     void DefineExport(qint32 index, const QString &caption, qint32 kind, qint32 size);
 
+    // Files no output of the control may write (the ledger's databases, OutputTarget.h). A
+    // choice of one of them in the export's or the print dialog is told to refused and the
+    // dialog stays or opens again; PrintToFile and SetExportTarget fail with ReportError.
+    void SetProtectedFiles(const QStringList &files, std::function<void(const QString &)> refused = {})
+    {
+        m_guard = OutputGuard{files, std::move(refused)};
+    }
+
     // Not part of the control's dialogs: for callers without a display.
-    // The report as a PDF file, written whole or not at all.
+    // The report as a PDF file, written whole or not at all (WriteOutputFile).
     void PrintToFile(const QString &pdfPath);
     // The next export run writes here, in that format, instead of asking; cleared by that run.
     void SetExportTarget(const QString &path, ExportFormat format)
@@ -81,9 +90,11 @@ public:
 
 private:
     ReportContent ReadContent() const;
-    void ApplyPage(QPagedPaintDevice &device) const;
+    QPageLayout PageLayout() const;
+    // On the printer, or, when it prints to a PDF file, that file through WriteOutputFile.
+    void Output(const ReportContent &content, QPrinter &printer) const;
+    void WritePdf(const ReportContent &content, const QPageLayout &layout, const QString &path) const;
     void RunExport();
-    QString AskExportFile();
 
     QPointer<QObject> m_dataObject;
     qint32 m_reportMode = 0;
@@ -99,6 +110,7 @@ private:
     QList<ExportColumn> m_exportColumns;
     QString m_exportTarget;
     ExportFormat m_exportFormat = ExportFormat::Xlsx;
+    OutputGuard m_guard;
 };
 
 } // namespace vcat

@@ -3,8 +3,6 @@
 #include "AuditLines.h"
 #include "CsvText.h"
 
-#include <QSaveFile>
-
 namespace vcat::audit {
 
 namespace {
@@ -27,16 +25,6 @@ QByteArray RestrictionCsv(qint16 year, const RestrictionAudit &audit)
                      rule, b.accounts.join(QLatin1Char(','))});
     }
     return QByteArray("\xEF\xBB\xBF") + text.toUtf8();
-}
-
-bool WriteWhole(const QString &path, const QByteArray &bytes, QString &error)
-{
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
-        error = file.errorString();
-        return false;
-    }
-    return true;
 }
 
 } // namespace vcat::audit

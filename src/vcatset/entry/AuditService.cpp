@@ -3,6 +3,7 @@
 #include "AuditCsv.h"
 #include "AuditLines.h"
 #include "NumberingCheck.h"
+#include "OutputFile.h"
 #include "RestrictionCheck.h"
 #include "basVcat.h"
 
@@ -54,7 +55,7 @@ bool AuditService::WriteRestrictionCsv(const LedgerServicePtr &ledger, const Res
                                        const QString &path, QString &error)
 {
     BorrowedLedger borrowed(ledger);
-    return audit::WriteWhole(path, audit::RestrictionCsv(ledger->FiscalYear(), audit), error);
+    return WriteOutputFile(path, audit::RestrictionCsv(ledger->FiscalYear(), audit), ledger->DatabaseFiles(), error);
 }
 
 } // namespace vcat

@@ -21,6 +21,7 @@ bool PrintListingToPdf(const QString &folder, const QString &pdfPath, QStringLis
 {
     PrintGrid grdPrint;
     ReportPrinter printer;
+    GuardLedgerFiles(printer, Collect(lines));
     FillPrintGrid(grdPrint);
     ReportTable table;
     if (!CreateTbl(printer, grdPrint, folder, table, Collect(lines)))

@@ -24,6 +24,7 @@ constexpr qint32 kExportSizes[] = {2, 14, 10, 255};
 void RunJob(QWidget &window, ReportPrinter &printer, PrintGrid &grdPrint, const QString &folder, bool preview)
 {
     BusyPointer busy(window);
+    GuardLedgerFiles(printer);
     FillPrintGrid(grdPrint);
     ReportTable table;
     if (!CreateTbl(printer, grdPrint, folder, table))
@@ -37,6 +38,13 @@ void RunJob(QWidget &window, ReportPrinter &printer, PrintGrid &grdPrint, const 
 }
 
 } // namespace
+
+void GuardLedgerFiles(ReportPrinter &printer, const NoticeSink &notices)
+{
+    printer.SetProtectedFiles(basVcat::gLedger()->DatabaseFiles(), [notices](const QString &text) {
+        notices(text, MsgStyle::Information, QStringLiteral("提示信息"));
+    });
+}
 
 void RunPrintJob(QWidget &window, ReportPrinter &printer, PrintGrid &grdPrint, const QString &folder)
 {
@@ -66,6 +74,7 @@ bool RunExport(QWidget *window, ReportPrinter &printer, PrintGrid &grdPrint, con
     std::optional<BusyPointer> busy;
     if (window)
         busy.emplace(*window);
+    GuardLedgerFiles(printer, notices);
     FillPrintGrid(grdPrint);
     printer.SetDataObject(nullptr);
     printer.SetDataGrid(&grdPrint);

@@ -70,8 +70,10 @@ public:
     virtual QList<QStringList> RestrictionRows(const LedgerServicePtr &ledger, const RestrictionAudit &audit) = 0;
     // One line per period and category with a finding, e.g. "付 2026-03: 缺 17-19, 41".
     virtual QStringList NumberingLines(const LedgerServicePtr &ledger, const QList<NumberingFinding> &findings) = 0;
-    // The breaking vouchers as CSV (UTF-8 with a byte-order mark), written under a temporary
-    // name and renamed, so an existing file is replaced whole or not at all.
+    // The breaking vouchers as CSV (UTF-8 with a byte-order mark), written as every output file
+    // is: never over the ledger's database files (LedgerService::DatabaseFiles), "-" to standard
+    // output, a device or FIFO directly, any other file whole or not at all. error: one Chinese
+    // sentence naming the file.
     virtual bool WriteRestrictionCsv(const LedgerServicePtr &ledger, const RestrictionAudit &audit,
                                      const QString &path, QString &error) = 0;
 };
