@@ -13,13 +13,13 @@ bool IsLockNamePart(const QString &text)
 }
 
 std::unique_ptr<LedgerFunctionLock> TryFunctionLock(data::SqlDatabase &settings, const QString &functionCode,
-                                              const QString &ztNum)
+                                              const QString &ztNum, const QString &operatorName)
 {
     if (!IsLockNamePart(functionCode) || !IsLockNamePart(ztNum))
         throw DataError(DataErrorNumber::Other,
                         QStringLiteral("功能编码或账套号不合规: %1 / %2").arg(functionCode, ztNum));
     if (settings.engine() == data::Engine::Postgres)
-        return PgFunctionLock::TryTake(settings.DisplayUrl(), functionCode, ztNum);
+        return PgFunctionLock::TryTake(settings.DisplayUrl(), functionCode, ztNum, operatorName);
     return FileFunctionLock::TryTake(settings.Connection().databaseName(), functionCode, ztNum);
 }
 

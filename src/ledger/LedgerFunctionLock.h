@@ -1,10 +1,12 @@
 #pragma once
 
 #include "SqlDatabase.h"
+#include "TaskLockTable.h"
 
 #include <QString>
 
 #include <memory>
+#include <optional>
 
 namespace vcat::ledger {
 
@@ -13,13 +15,22 @@ namespace vcat::ledger {
 class LedgerFunctionLock {
 public:
     virtual ~LedgerFunctionLock() = default;
+    // The holder row, when taking the lock wrote it already; otherwise the caller writes it.
+    virtual std::optional<TaskLockTable::Holder> Row() const { return std::nullopt; }
+};
+
+// The database lets this account or role never hold the lock: it may not write the ledger.
+class LockNotAllowed : public DataError {
+public:
+    using DataError::DataError;
 };
 
 // Tries, without waiting, to take the run lock of functionCode in account set ztNum for every
-// process on every machine that shares the settings database. nullptr when somebody else
-// holds it; DataError when the lock cannot be asked for at all.
+// process on every machine that shares the settings database, for operatorName. nullptr when
+// somebody else holds it; LockNotAllowed when this account may never hold it; DataError when
+// the lock cannot be asked for at all.
 std::unique_ptr<LedgerFunctionLock> TryFunctionLock(data::SqlDatabase &settings, const QString &functionCode,
-                                              const QString &ztNum);
+                                              const QString &ztNum, const QString &operatorName);
 
 // Function codes and account-set numbers end up in lock names: letters, digits, underscores.
 bool IsLockNamePart(const QString &text);

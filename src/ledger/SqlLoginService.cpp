@@ -58,7 +58,13 @@ bool SqlLoginService::TakeLock(const QString &functionCode)
 {
     if (HoldsLock(functionCode))
         return true;
-    auto lock = TryFunctionLock(*m_settings, functionCode, m_ztNum);
+    std::unique_ptr<LedgerFunctionLock> lock;
+    try {
+        lock = TryFunctionLock(*m_settings, functionCode, m_ztNum, m_operator);
+    } catch (const LockNotAllowed &) {
+        Refuse(QStringLiteral("当前数据库角色不能修改账套，不能使用[%1]功能。").arg(FunctionDisplayName(*m_settings, functionCode)));
+        return false;
+    }
     if (!lock) {
         const QString name = FunctionDisplayName(*m_settings, functionCode);
         const QString holder = TaskLockTable::HolderOperator(*m_settings, functionCode, m_ztNum);
@@ -68,9 +74,12 @@ bool SqlLoginService::TakeLock(const QString &functionCode)
                    : QStringLiteral("操作员[%1]正在使用[%2]功能，请稍后再试。").arg(QuoteName(holder), name));
         return false;
     }
-    // Any row there now is stale (its writer no longer holds the lock): ours replaces it.
-    const TaskLockTable::Holder own = TaskLockTable::WriteHolder(*m_settings, functionCode, m_ztNum, m_operator);
-    m_locks.emplace(functionCode, HeldLock{std::move(lock), own});
+    // Any row there now is stale (its writer no longer holds the lock): ours replaces it,
+    // unless taking the lock wrote it already.
+    std::optional<TaskLockTable::Holder> own = lock->Row();
+    if (!own)
+        own = TaskLockTable::WriteHolder(*m_settings, functionCode, m_ztNum, m_operator);
+    m_locks.emplace(functionCode, HeldLock{std::move(lock), *own});
     return true;
 }
 

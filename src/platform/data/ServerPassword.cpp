@@ -2,7 +2,9 @@
 
 #include "ConnectionUrl.h"
 #include "PassFile.h"
+#include "TlsMode.h"
 
+#include <QHash>
 #include <QMutex>
 #include <QSet>
 
@@ -25,9 +27,29 @@ QSet<QString> &Named()
     return servers;
 }
 
+// The strongest TLS mode each host and port was named with.
+QHash<QString, QString> &NamedTls()
+{
+    static QHash<QString, QString> modes;
+    return modes;
+}
+
+QString Place(const ConnectionUrl &url)
+{
+    return ServerHost(url) + QLatin1Char('\n') + ServerPort(url);
+}
+
 QString Key(const ConnectionUrl &url)
 {
-    return ServerHost(url) + QLatin1Char('\n') + ServerPort(url) + QLatin1Char('\n') + ServerUser(url);
+    return Place(url) + QLatin1Char('\n') + ServerUser(url);
+}
+
+// The least TLS the operator chose for url's host and port; empty when they chose none.
+QString OperatorTlsMode(const ConnectionUrl &url)
+{
+    QString mode = qEnvironmentVariable("PGSSLMODE");
+    QMutexLocker locker(&NamedLock());
+    return StrongerTlsMode(IsTlsMode(mode) ? mode : QString(), NamedTls().value(Place(url)));
 }
 
 } // namespace
@@ -60,8 +82,10 @@ void NameServer(const QString &url)
     }
     if (where.engine != Engine::Postgres)
         return;
+    const QString mode = where.sslMode.isEmpty() ? DefaultTlsMode() : where.sslMode;
     QMutexLocker locker(&NamedLock());
     Named().insert(Key(where));
+    NamedTls()[Place(where)] = StrongerTlsMode(NamedTls().value(Place(where)), mode);
 }
 
 bool IsNamedServer(const ConnectionUrl &url)
@@ -83,6 +107,21 @@ QString PasswordFor(const ConnectionUrl &url)
             return e.password;
     }
     return {};
+}
+
+ServerAccess AccessFor(const ConnectionUrl &url)
+{
+    ServerAccess access;
+    const QString least = OperatorTlsMode(url);
+    const bool weaker = !url.sslMode.isEmpty() && TlsModeRank(url.sslMode) < TlsModeRank(least);
+    access.tlsMode = url.sslMode.isEmpty() || weaker ? least : url.sslMode;
+    if (weaker) {
+        access.withheld = QStringLiteral("保存的地址要求 sslmode=%1，弱于操作员选定的 sslmode=%2，未发送密码").arg(url.sslMode, least);
+        return access;
+    }
+    access.password = PasswordFor(url);
+    access.clientSources = IsNamedServer(url);
+    return access;
 }
 
 } // namespace vcat::data
