@@ -244,7 +244,11 @@ void SqlDatabase::Run(const QString &operation, const QString &sql, const QVaria
         std::unique_ptr<QSqlQuery> &query;
         ~Retire()
         {
-            if (query && db->ConnectionGone())
+            // The client library may learn that the session ended only after the statement's
+            // own error told of it.
+            if (query && (db->ConnectionGone()
+                          || (query->lastError().isValid()
+                              && db->Profile().ErrorNumber(query->lastError()) == DataErrorNumber::ConnectionLost)))
                 db->m_cache->Retire(std::move(query));
         }
     } retire{this, once};
