@@ -405,7 +405,8 @@ void AppTest::helpSpeaksChinese_data()
     QTest::newRow("open: options, other commands, exit codes")
         << QStringList{"--help"} << QStringList{"--ledger URL", "vcatset init", "vcatset list", "3 被拒绝", "-platform"};
     QTest::newRow("open: -h") << QStringList{"-h"} << QStringList{"--entry WAY"};
-    QTest::newRow("init") << QStringList{"init", "--help"} << QStringList{"--demo KIND", "2 参数错误或目标已有内容"};
+    QTest::newRow("init: what it changes on a PostgreSQL database") << QStringList{"init", "--help"}
+                          << QStringList{"--demo KIND", "2 参数错误或目标已有内容", "大对象", "收回 PUBLIC 对该数据库的 CONNECT 权限"};
     QTest::newRow("list: how control characters are written")
         << QStringList{"list", "--help"} << QStringList{"\\t", "\\n", "\\xHH", "\\x1b", "\\\\"};
 }
