@@ -310,6 +310,12 @@ void tst_Passwords::storedAddressNeverWeakensTls_data()
                                                             << "?sslmode=disable" << 0 << none << QString();
     QTest::newRow("stored disable, unnamed server, passfile, PGSSLMODE prefer")
         << "-" << QByteArray("prefer") << true << "?sslmode=disable" << 1 << none << withheld;
+    QTest::newRow("stored disable, unnamed server, passfile, the client library's prefer")
+        << "-" << QByteArray() << true << "?sslmode=disable" << 1 << none << withheld;
+    QTest::newRow("stored prefer, unnamed server, passfile") << "-" << QByteArray() << true << "?sslmode=prefer" << 1
+                                                             << sent << QString();
+    QTest::newRow("stored without mode under named disable") << "?sslmode=disable" << QByteArray("require") << false
+                                                             << QString() << 1 << sent << QString();
     QTest::newRow("named verify-full kept") << "?sslmode=verify-full" << QByteArray() << false << "=" << 0 << none
                                             << QString();
     QTest::newRow("stored stronger than named kept") << "?sslmode=disable" << QByteArray() << false

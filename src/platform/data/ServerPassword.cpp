@@ -44,12 +44,12 @@ QString Key(const ConnectionUrl &url)
     return Place(url) + QLatin1Char('\n') + ServerUser(url);
 }
 
-// The least TLS the operator chose for url's host and port; empty when they chose none.
+// The least TLS the operator chose for url's host and port: the mode they named it with, else
+// the one every connection of theirs gets (PGSSLMODE, else the client library's "prefer").
 QString OperatorTlsMode(const ConnectionUrl &url)
 {
-    QString mode = qEnvironmentVariable("PGSSLMODE");
     QMutexLocker locker(&NamedLock());
-    return StrongerTlsMode(IsTlsMode(mode) ? mode : QString(), NamedTls().value(Place(url)));
+    return NamedTls().value(Place(url), DefaultTlsMode());
 }
 
 } // namespace
@@ -114,7 +114,10 @@ ServerAccess AccessFor(const ConnectionUrl &url)
     ServerAccess access;
     const QString least = OperatorTlsMode(url);
     const bool weaker = !url.sslMode.isEmpty() && TlsModeRank(url.sslMode) < TlsModeRank(least);
-    access.tlsMode = url.sslMode.isEmpty() || weaker ? least : url.sslMode;
+    if (weaker || (url.sslMode.isEmpty() && least != DefaultTlsMode()))
+        access.tlsMode = least;
+    else
+        access.tlsMode = url.sslMode; // empty: the client library's own (PGSSLMODE, a service file)
     if (weaker) {
         access.withheld = QStringLiteral("保存的地址要求 sslmode=%1，弱于操作员选定的 sslmode=%2，未发送密码").arg(url.sslMode, least);
         return access;

@@ -28,8 +28,9 @@ struct ServerAccess {
     QString tlsMode;            // the sslmode to ask for; empty: the client library's own
     QString withheld;           // why no password goes although one is there
 };
-// A stored address never gets less TLS than the operator chose for its host and port, nor
-// than PGSSLMODE; one that asked for less is given the operator's mode and no password.
+// A stored address never gets less TLS than the operator chose for its host and port (on the
+// command line, else PGSSLMODE, else the client library's "prefer"); one that asked for less is
+// given the operator's mode and no password.
 ServerAccess AccessFor(const ConnectionUrl &url);
 
 // The server's host, port and user as they are compared: empty host is "localhost", no port
