@@ -57,6 +57,7 @@ class tst_EndedSession : public QObject {
 private slots:
     void endedSessionLeavesNoNoise_data();
     void endedSessionLeavesNoNoise();
+    void serverMessagesNeverReachStderr();
 };
 
 void tst_EndedSession::endedSessionLeavesNoNoise_data()
@@ -106,6 +107,21 @@ void tst_EndedSession::endedSessionLeavesNoNoise()
         pending.reset();
         kept.reset();
         db.reset();
+    });
+    QCOMPARE(noise, QString());
+}
+
+// What the server says between results (the "FATAL: terminating connection" of an ended
+// session can arrive so) goes through the client library's notice processor, whose default
+// writes to stderr. A notice let through on purpose takes the same way.
+void tst_EndedSession::serverMessagesNeverReachStderr()
+{
+    VCAT_REQUIRE_POSTGRES();
+    auto db = SqlDatabase::Open(vcat::test::TestPostgresUrl());
+    db->Execute(QStringLiteral("SET client_min_messages = notice"));
+    const QString noise = NoiseOf([&] {
+        db->Execute(QStringLiteral("DO $$ BEGIN RAISE NOTICE 'between results'; END $$"));
+        db->Execute(QStringLiteral("DO $$ BEGIN RAISE WARNING 'between results'; END $$"));
     });
     QCOMPARE(noise, QString());
 }

@@ -67,7 +67,8 @@ void PostgresProfile::Opened(QSqlDatabase &db) const
     // "FATAL: terminating connection ..." when a session is ended between two statements. The
     // next statement fails with 3146 anyway, and says so in the program's own words.
     const QVariant handle = db.driver()->handle();
-    if (handle.isValid() && qstrcmp(handle.typeName(), "PGconn*") == 0) {
+    // Qt names the type after the struct behind libpq's typedef.
+    if (handle.isValid() && (qstrcmp(handle.typeName(), "pg_conn*") == 0 || qstrcmp(handle.typeName(), "PGconn*") == 0)) {
         if (PGconn *connection = *static_cast<PGconn *const *>(handle.constData()))
             PQsetNoticeProcessor(connection, [](void *, const char *) {}, nullptr);
     }
