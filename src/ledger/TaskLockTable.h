@@ -19,7 +19,8 @@ struct Holder {
     QString since;
 };
 
-// Call only while holding the lock: any row there is stale and is replaced.
+// Call only while holding the lock (on PostgreSQL: while taking it, its turn held): any row
+// there is stale and is replaced.
 Holder WriteHolder(data::SqlDatabase &settings, const QString &functionCode, const QString &ztNum,
                    const QString &operatorName);
 // Removes the row only when it is still the one own wrote.

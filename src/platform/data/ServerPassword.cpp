@@ -109,19 +109,25 @@ QString PasswordFor(const ConnectionUrl &url)
     return {};
 }
 
+QString PasswordWithheld(const ConnectionUrl &url)
+{
+    const QString least = OperatorTlsMode(url);
+    if (url.sslMode.isEmpty() || TlsModeRank(url.sslMode) >= TlsModeRank(least))
+        return {};
+    return QStringLiteral("保存的地址要求 sslmode=%1，弱于操作员选定的 sslmode=%2，未发送密码").arg(url.sslMode, least);
+}
+
 ServerAccess AccessFor(const ConnectionUrl &url)
 {
     ServerAccess access;
     const QString least = OperatorTlsMode(url);
-    const bool weaker = !url.sslMode.isEmpty() && TlsModeRank(url.sslMode) < TlsModeRank(least);
-    if (weaker || (url.sslMode.isEmpty() && least != DefaultTlsMode()))
+    access.withheld = PasswordWithheld(url);
+    if (!access.withheld.isEmpty() || (url.sslMode.isEmpty() && least != DefaultTlsMode()))
         access.tlsMode = least;
     else
         access.tlsMode = url.sslMode; // empty: the client library's own (PGSSLMODE, a service file)
-    if (weaker) {
-        access.withheld = QStringLiteral("保存的地址要求 sslmode=%1，弱于操作员选定的 sslmode=%2，未发送密码").arg(url.sslMode, least);
+    if (!access.withheld.isEmpty())
         return access;
-    }
     access.password = PasswordFor(url);
     access.clientSources = IsNamedServer(url);
     return access;

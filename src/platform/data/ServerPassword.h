@@ -32,6 +32,9 @@ struct ServerAccess {
 // command line, else PGSSLMODE, else the client library's "prefer"); one that asked for less is
 // given the operator's mode and no password.
 ServerAccess AccessFor(const ConnectionUrl &url);
+// Why no password goes to url (a stored address that asked for less TLS); empty when none is
+// held back. Reads no file.
+QString PasswordWithheld(const ConnectionUrl &url);
 
 // The server's host, port and user as they are compared: empty host is "localhost", no port
 // is 5432, no user is the account this program runs as.

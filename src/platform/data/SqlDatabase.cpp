@@ -35,7 +35,7 @@ QString NewConnectionName()
     QString reason = why;
     if (reason.isEmpty() && where.engine == Engine::Postgres
         && detail.contains(QLatin1String("no password supplied"))) {
-        const QString withheld = AccessFor(where).withheld;
+        const QString withheld = PasswordWithheld(where);
         reason = !withheld.isEmpty() ? QStringLiteral("服务器要求密码，但") + withheld
             : IsNamedServer(where)
             ? QStringLiteral("服务器要求密码，请设置 VCAT_PG_PASSWORD 或 VCAT_PG_PASSFILE")
