@@ -655,8 +655,8 @@ void AppTest::readOnlyLedgerIsListed()
     QFile::setPermissions(dir.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
 }
 
-// Anyone who may connect can take an advisory lock: init keeps PUBLIC out, and the program
-// warns where a database lets it in.
+// A ledger database is for ledger roles: init keeps PUBLIC out, and the program warns where a
+// database lets it in.
 void AppTest::publicConnectIsWarned()
 {
     REQUIRE_SERVER_FOR(QStringLiteral("postgresql"));
