@@ -10,7 +10,9 @@ namespace vcat::ledger {
 
 // The row naming who holds a function's run lock, kept in the settings database so that
 // refusal messages on other machines can name the holder. It is written only while the lock is
-// held; a holder that died leaves a stale row, which the next holder replaces.
+// held; a holder that died leaves a stale row, which the next holder replaces. On PostgreSQL the
+// lock itself is a row of the same table in the ledger database (the same row when the ledger
+// is the settings database).
 namespace TaskLockTable {
 
 // Which row a holder wrote: a holder removes its own row and never another's.
@@ -19,9 +21,12 @@ struct Holder {
     QString host;
     qint64 pid = 0;
     QString since;
+
+    bool operator==(const Holder &) const = default;
 };
 
-// Call only while holding the lock: any row there is stale and is replaced.
+// Call only while holding the lock (on PostgreSQL: while taking it, its turn held): any row
+// there is stale and is replaced.
 Holder WriteHolder(data::SqlDatabase &settings, const QString &functionCode, const QString &ztNum,
                    const QString &operatorName);
 // Removes the row only when it is still the one own wrote.
