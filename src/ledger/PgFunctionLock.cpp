@@ -2,8 +2,6 @@
 
 #include <QCryptographicHash>
 
-#include <vector>
-
 namespace vcat::ledger {
 
 namespace {
@@ -26,25 +24,6 @@ bool HolderLives(data::SqlDatabase &session, const QString &mark)
                                            "AND has_table_privilege(usesysid, 'sys_tasklock', 'INSERT')"),
                             {mark})
                 .isNull();
-}
-
-// Every row of the function, under whichever account-set number it was written.
-std::vector<std::pair<QString, TaskLockTable::Holder>> StoredRows(data::SqlDatabase &session,
-                                                                  const QString &functionCode)
-{
-    auto rs = session.OpenRecordset(QStringLiteral("SELECT cZtNum, cOperator, cHost, iPid, cSince FROM sys_tasklock "
-                                                   "WHERE cFuncId = ?"),
-                                    dbOpenSnapshot, {functionCode});
-    std::vector<std::pair<QString, TaskLockTable::Holder>> rows;
-    for (; !rs->Eof(); rs->MoveNext()) {
-        rows.emplace_back(rs->Fields(QStringLiteral("cZtNum")).Value.toString(),
-                          TaskLockTable::Holder{rs->Fields(QStringLiteral("cOperator")).Value.toString(),
-                                                rs->Fields(QStringLiteral("cHost")).Value.toString(),
-                                                rs->Fields(QStringLiteral("iPid")).Value.toLongLong(),
-                                                rs->Fields(QStringLiteral("cSince")).Value.toString()});
-    }
-    rs->Close();
-    return rows;
 }
 
 } // namespace
@@ -77,7 +56,7 @@ std::unique_ptr<PgFunctionLock> PgFunctionLock::TryTake(const QString &url, cons
     // Takers take turns; readers of the table are not held up, and a role that may only read
     // cannot take this lock mode.
     session->Execute(QStringLiteral("LOCK TABLE sys_tasklock IN SHARE ROW EXCLUSIVE MODE"));
-    for (const auto &[rowZtNum, row] : StoredRows(*session, functionCode)) {
+    for (const auto &[rowZtNum, row] : TaskLockTable::ReadHolders(*session, functionCode)) {
         if (HolderLives(*session, Mark(functionCode, rowZtNum, row)))
             return nullptr;
     }

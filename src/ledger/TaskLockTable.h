@@ -5,6 +5,8 @@
 #include <QString>
 
 #include <optional>
+#include <utility>
+#include <vector>
 
 namespace vcat::ledger {
 
@@ -33,6 +35,8 @@ Holder WriteHolder(data::SqlDatabase &settings, const QString &functionCode, con
 void ClearHolder(data::SqlDatabase &settings, const QString &functionCode, const QString &ztNum, const Holder &own);
 // The row of the function, if any.
 std::optional<Holder> ReadHolder(data::SqlDatabase &settings, const QString &functionCode, const QString &ztNum);
+// Every row of the function, with its account-set number.
+std::vector<std::pair<QString, Holder>> ReadHolders(data::SqlDatabase &db, const QString &functionCode);
 // Empty when no row names a holder.
 QString HolderOperator(data::SqlDatabase &settings, const QString &functionCode, const QString &ztNum);
 
