@@ -21,6 +21,8 @@ int RunInit(int argc, char *argv[])
                    QStringLiteral("SQLite 文件（sqlite:PATH 或 PATH）或 postgresql://user@host:port/db"));
     line.AddOption(QStringLiteral("demo"), QStringLiteral("KIND"),
                    QStringLiteral("empty：没有凭证类别（默认）；populated：收付转三类和一年的凭证"));
+    line.AddNote(QStringLiteral("PostgreSQL：只在不含任何用户对象（模式、表、视图、序列、类型、函数、大对象等）的数据库中建立；"
+                                "建立账套的同一事务中收回 PUBLIC 对该数据库的 CONNECT 权限，此后只有属主、超级用户和另行授权的角色可以连接。"));
     line.AddNote(QStringLiteral("退出码：0 已建立，1 失败（stderr 一行，带错误号），2 参数错误或目标已有内容（未作任何改动）。"));
     line.AddOption(QStringLiteral("verbose"), QString(), QStringLiteral("失败时再给一行开发者详情（操作、语句、数据库原文）"));
     if (const auto code = line.Parse(ArgumentsOf(argc, argv)))

@@ -77,8 +77,7 @@ int Open(HostApplication &app, const OpenOptions &options)
 
     try {
         if (options.entry == EntryWay::RefDirect && ledger::PublicMayConnect(*session.settings))
-            NoticeLine(QStringLiteral("警告：任何角色都能连接 %1（PUBLIC 有 CONNECT 权限），因而都能占用功能锁；"
-                                      "请只把 CONNECT 授予账套角色")
+            NoticeLine(QStringLiteral("警告：任何角色都能连接 %1（PUBLIC 有 CONNECT 权限）；请只把 CONNECT 授予账套角色")
                            .arg(session.settings->DisplayUrl()));
     } catch (const DataError &) {
         // Only a warning: the lock itself still works.

@@ -4,8 +4,8 @@
 
 namespace vcat::ledger {
 
-// The PostgreSQL run lock is an advisory lock, which any role that can connect may take. So a
-// ledger database should let only ledger roles connect.
+// A ledger database is for ledger roles: init takes CONNECT from PUBLIC, and the program warns
+// where PUBLIC has it. (The run lock itself needs the right to write sys_tasklock.)
 
 // True when PUBLIC may connect to db (a PostgreSQL database); false for SQLite.
 bool PublicMayConnect(data::SqlDatabase &db);

@@ -21,13 +21,17 @@ FunctionLockTry TryPostgres(data::SqlDatabase &ledger, data::SqlDatabase &settin
                             const QString &ztNum, const QString &operatorName)
 {
     FunctionLockTry attempt;
-    attempt.lock = PgFunctionLock::TryTake(ledger.DisplayUrl(), functionCode);
-    if (!attempt.lock) {
+    auto lock = PgFunctionLock::TryTake(ledger.DisplayUrl(), functionCode, ztNum, operatorName);
+    if (!lock) {
         attempt.holder = LiveHolderName(TaskLockTable::ReadHolder(settings, functionCode, ztNum));
         return attempt;
     }
-    // Any row there now is stale (its writer no longer holds the lock): ours replaces it.
-    attempt.row = TaskLockTable::WriteHolder(settings, functionCode, ztNum, operatorName);
+    // Where the settings database is the ledger's own, the lock's row is the holder row; a
+    // new one there would drop the mark. Elsewhere any row is stale: ours replaces it.
+    attempt.row = lock->Row();
+    if (TaskLockTable::ReadHolder(settings, functionCode, ztNum) != attempt.row)
+        attempt.row = TaskLockTable::WriteHolder(settings, functionCode, ztNum, operatorName);
+    attempt.lock = std::move(lock);
     return attempt;
 }
 

@@ -16,6 +16,12 @@ public:
     virtual ~LedgerFunctionLock() = default;
 };
 
+// The database lets this account or role never hold the lock: it may not write the ledger.
+class LockNotAllowed : public DataError {
+public:
+    using DataError::DataError;
+};
+
 // One try at a run lock: held with the holder row written, or refused.
 struct FunctionLockTry {
     std::unique_ptr<LedgerFunctionLock> lock; // nullptr: somebody else holds it
@@ -25,8 +31,9 @@ struct FunctionLockTry {
 
 // Tries, without waiting, to take the run lock of functionCode on the ledger database, the one
 // whose categories are written, for every process that reaches it, through whichever settings
-// database. The holder row goes into settings (account set ztNum). DataError when the lock
-// cannot be asked for at all (3027 for a ledger this account may only read).
+// database. The holder row goes into settings (account set ztNum). LockNotAllowed when this
+// PostgreSQL role may never hold it; DataError when the lock cannot be asked for at all (3027
+// for a SQLite ledger this account may only read).
 FunctionLockTry TryFunctionLock(data::SqlDatabase &ledger, data::SqlDatabase &settings, const QString &functionCode,
                                 const QString &ztNum, const QString &operatorName);
 

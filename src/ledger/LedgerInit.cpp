@@ -3,6 +3,7 @@
 #include "ConnectPrivilege.h"
 #include "ConnectionUrl.h"
 #include "NewLedgerFile.h"
+#include "PostgresContent.h"
 
 #include <QFileInfo>
 
@@ -10,15 +11,19 @@ namespace vcat::ledger {
 
 namespace {
 
-// Tables, views and sequences outside PostgreSQL's own schemas.
-bool PostgresHoldsTables(data::SqlDatabase &db)
+// The inits of one PostgreSQL database take turns: "VCAT", "INIT".
+constexpr qint32 kInitLockClass = 0x56434154;
+constexpr qint32 kInitLockKey = 0x494e4954;
+
+// In db's transaction: waits for any other init of the same database to end, then says whether
+// the database is still empty. The wait is bounded by the writing of a demo ledger, not by the
+// ten seconds that a row held by an operator gets.
+bool TakeTurnOnEmptyDatabase(data::SqlDatabase &db)
 {
-    return !db.QueryValue(QStringLiteral(
-                              "SELECT 1 FROM pg_class c JOIN pg_namespace n ON n.oid = c.relnamespace "
-                              "WHERE n.nspname NOT IN ('pg_catalog', 'information_schema') "
-                              "AND n.nspname NOT LIKE 'pg\\_toast%' AND c.relkind IN ('r', 'v', 'm', 'p', 'f', 'S') "
-                              "LIMIT 1"))
-                .isNull();
+    db.Execute(QStringLiteral("SET LOCAL lock_timeout = '120s'"));
+    db.QueryValue(QStringLiteral("SELECT pg_advisory_xact_lock(CAST(? AS integer), CAST(? AS integer))"),
+                  {kInitLockClass, kInitLockKey});
+    return !PostgresHoldsUserObjects(db);
 }
 
 QStringList Summary(data::SqlDatabase &db)
@@ -47,30 +52,34 @@ InitResult InitDemoLedger(const QString &url, DemoKind kind)
     InitResult result;
     result.where = where.Display();
     std::shared_ptr<data::SqlDatabase> db;
-    if (where.engine == data::Engine::Sqlite) {
-        if (!QFileInfo::exists(where.path)) {
-            if (!CreateLedgerFile(where.path, kind))
-                return result; // another start made it meanwhile
-            result.created = true;
-            db = data::SqlDatabase::Open(url);
-        } else if (SqliteFileIsEmpty(where.path)) {
-            db = data::SqlDatabase::OpenOrCreate(url);
-        } else {
-            return result;
-        }
-    } else {
+    if (where.engine == data::Engine::Postgres) {
         db = data::SqlDatabase::OpenOrCreate(url);
-        if (PostgresHoldsTables(*db))
+        // Looked at and written in one transaction, after any other init of it has ended, so
+        // that a second start finds the first one's ledger and leaves it alone.
+        TransactionScope scope(*db);
+        if (!TakeTurnOnEmptyDatabase(*db))
             return result;
-    }
-    if (!result.created) {
-        // A start racing us into the same empty database fails on the first CREATE TABLE and
-        // rolls back; it never removes what the other wrote.
         CreateDemoLedger(*db, kind);
-        result.created = true;
         // Only ledger roles should reach the database that holds the run locks.
         RestrictConnect(*db);
+        scope.Commit();
+        result.created = true;
+        result.summary = Summary(*db)
+            << QStringLiteral("  已收回 PUBLIC 对数据库 %1 的 CONNECT 权限（只有属主、超级用户和另行授权的角色可以连接）")
+                   .arg(where.databaseName);
+        return result;
     }
+    if (!QFileInfo::exists(where.path)) {
+        if (!CreateLedgerFile(where.path, kind))
+            return result; // another start made it meanwhile
+        db = data::SqlDatabase::Open(url);
+    } else if (SqliteFileIsEmpty(where.path)) {
+        db = data::SqlDatabase::OpenOrCreate(url);
+        CreateDemoLedger(*db, kind);
+    } else {
+        return result;
+    }
+    result.created = true;
     result.summary = Summary(*db);
     return result;
 }

@@ -14,8 +14,10 @@ struct InitResult {
 };
 
 // Creates a demo ledger at url only in a new SQLite file, an empty SQLite file, or a
-// PostgreSQL database without tables (created when missing; PUBLIC then loses CONNECT on it).
-// Anything else is left exactly as it is. Throws DataError when the ledger cannot be written.
+// PostgreSQL database that holds nothing a user made (created when missing; PUBLIC then loses
+// CONNECT on it, in the same transaction). Anything else is left exactly as it is, also when
+// another init of the same place runs at the same time. Throws DataError when the ledger
+// cannot be written.
 InitResult InitDemoLedger(const QString &url, DemoKind kind);
 
 } // namespace vcat::ledger

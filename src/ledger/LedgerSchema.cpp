@@ -30,7 +30,8 @@ QStringList SettingsDdl()
                        "PRIMARY KEY (cOperator, cFuncId))"),
         QStringLiteral("CREATE TABLE sys_function (cFuncId varchar(20) NOT NULL PRIMARY KEY, "
                        "cFuncName varchar(60) NOT NULL)"),
-        // Who holds a run lock, for the refusal message; the lock itself is not this row.
+        // Who holds a run lock, for the refusal message. On PostgreSQL the row, while the
+        // session that wrote it lives, is the lock itself; on SQLite the lock is on the file.
         QStringLiteral("CREATE TABLE sys_tasklock (cFuncId varchar(20) NOT NULL, cZtNum varchar(10) NOT NULL, "
                        "cOperator varchar(40) NOT NULL, cHost varchar(255), iPid integer, "
                        "cSince varchar(32), PRIMARY KEY (cFuncId, cZtNum))"),

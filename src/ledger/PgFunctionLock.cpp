@@ -1,22 +1,44 @@
 #include "PgFunctionLock.h"
 
 #include <QCryptographicHash>
-#include <QtEndian>
 
 namespace vcat::ledger {
 
 namespace {
-constexpr qint32 kLockClass = 0x56434154; // "VCAT"
-} // namespace
 
-std::pair<qint32, qint32> PgFunctionLock::Keys(const QString &functionCode)
+// May this session's role write the holder rows at all?
+bool MayWriteRows(data::SqlDatabase &session)
 {
-    // A stable hash (qHash is seeded per process): every machine must derive the same key.
-    const QByteArray digest = QCryptographicHash::hash(functionCode.toUtf8(), QCryptographicHash::Sha1);
-    return {kLockClass, qFromBigEndian<qint32>(digest.constData())};
+    return session
+        .QueryValue(QStringLiteral("SELECT has_table_privilege('sys_tasklock', 'INSERT') "
+                                   "AND has_table_privilege('sys_tasklock', 'DELETE')"))
+        .toBool();
 }
 
-std::unique_ptr<LedgerFunctionLock> PgFunctionLock::TryTake(const QString &url, const QString &functionCode)
+// Another session carries the row's mark, and its role may write the rows: the holder lives.
+bool HolderLives(data::SqlDatabase &session, const QString &mark)
+{
+    return !session
+                .QueryValue(QStringLiteral("SELECT 1 FROM pg_stat_activity WHERE application_name = ? "
+                                           "AND datname = current_database() AND pid <> pg_backend_pid() "
+                                           "AND has_table_privilege(usesysid, 'sys_tasklock', 'INSERT')"),
+                            {mark})
+                .isNull();
+}
+
+} // namespace
+
+QString PgFunctionLock::Mark(const QString &functionCode, const QString &ztNum, const TaskLockTable::Holder &row)
+{
+    // At most 63 bytes reach the server's application name.
+    const QStringList fields{functionCode, ztNum, row.operatorName, row.host, QString::number(row.pid), row.since};
+    const QByteArray digest =
+        QCryptographicHash::hash(fields.join(QLatin1Char('\n')).toUtf8(), QCryptographicHash::Sha256);
+    return QStringLiteral("vcatset lock ") + QString::fromLatin1(digest.toHex().left(40));
+}
+
+std::unique_ptr<PgFunctionLock> PgFunctionLock::TryTake(const QString &url, const QString &functionCode,
+                                                        const QString &ztNum, const QString &operatorName)
 {
     auto session = data::SqlDatabase::Open(url);
     // The server checks this session's peer: a holder whose machine vanished without closing
@@ -24,26 +46,41 @@ std::unique_ptr<LedgerFunctionLock> PgFunctionLock::TryTake(const QString &url, 
     session->Execute(QStringLiteral("SET tcp_keepalives_idle = 30"));
     session->Execute(QStringLiteral("SET tcp_keepalives_interval = 10"));
     session->Execute(QStringLiteral("SET tcp_keepalives_count = 3"));
-    const auto keys = Keys(functionCode);
-    const QVariant granted = session->QueryValue(
-        QStringLiteral("SELECT pg_try_advisory_lock(CAST(? AS integer), CAST(? AS integer))"),
-        {keys.first, keys.second});
-    if (!granted.toBool())
-        return nullptr;
-    return std::unique_ptr<LedgerFunctionLock>(new PgFunctionLock(std::move(session), keys));
+    // A ledger made by init carries the settings tables too; one that lacks the table of the
+    // rows cannot hold a lock.
+    if (session->QueryValue(QStringLiteral("SELECT to_regclass('sys_tasklock')")).isNull())
+        throw DataError(DataErrorNumber::Other, QStringLiteral("账套数据库中没有 sys_tasklock 表，无法占用功能锁"));
+    if (!MayWriteRows(*session))
+        throw LockNotAllowed(DataErrorNumber::Other, QStringLiteral("数据库角色不能写入 sys_tasklock"));
+    TransactionScope scope(*session);
+    // Takers take turns; readers of the table are not held up, and a role that may only read
+    // cannot take this lock mode.
+    session->Execute(QStringLiteral("LOCK TABLE sys_tasklock IN SHARE ROW EXCLUSIVE MODE"));
+    for (const auto &[rowZtNum, row] : TaskLockTable::ReadHolders(*session, functionCode)) {
+        if (HolderLives(*session, Mark(functionCode, rowZtNum, row)))
+            return nullptr;
+    }
+    // Any row of ours there now is stale: ours replaces it, and this session carries its mark.
+    const TaskLockTable::Holder own = TaskLockTable::WriteHolder(*session, functionCode, ztNum, operatorName);
+    session->QueryValue(QStringLiteral("SELECT set_config('application_name', ?, false)"),
+                        {Mark(functionCode, ztNum, own)});
+    scope.Commit();
+    return std::unique_ptr<PgFunctionLock>(new PgFunctionLock(std::move(session), functionCode, ztNum, own));
 }
 
-PgFunctionLock::PgFunctionLock(std::shared_ptr<data::SqlDatabase> session, std::pair<qint32, qint32> keys)
-    : m_session(std::move(session)), m_keys(keys)
+PgFunctionLock::PgFunctionLock(std::shared_ptr<data::SqlDatabase> session, QString functionCode, QString ztNum,
+                               TaskLockTable::Holder row)
+    : m_session(std::move(session)), m_functionCode(std::move(functionCode)), m_ztNum(std::move(ztNum)),
+      m_row(std::move(row))
 {
 }
 
 PgFunctionLock::~PgFunctionLock()
 {
-    // Closing the session alone would free it too; unlocking first frees it at once.
+    // Ending the session alone would free it too; where the ledger is not the settings
+    // database nobody else removes this row.
     try {
-        m_session->QueryValue(QStringLiteral("SELECT pg_advisory_unlock(CAST(? AS integer), CAST(? AS integer))"),
-                              {m_keys.first, m_keys.second});
+        TaskLockTable::ClearHolder(*m_session, m_functionCode, m_ztNum, m_row);
     } catch (const DataError &) {
     }
 }

@@ -4,23 +4,36 @@
 
 namespace vcat::ledger {
 
-// A session-level advisory lock on a connection of its own. The server drops it with the
-// session: when the holder ends, is killed, or its machine stops answering the keepalives.
+// The PostgreSQL run lock is the holder's row in the ledger database's sys_tasklock while the
+// session that wrote it lives. The row can only be written by a role that may write the table,
+// so a role that may only read the ledger can never hold the lock (an advisory lock could be
+// taken by anyone who may connect). The session carries a mark of its row in its application
+// name, which every role can see; the row of a session that ended (holder killed, machine gone
+// past the keepalives) is stale and the next holder replaces it. A live row of the function
+// under any account-set number holds the others out: settings databases that lead to one
+// ledger meet one lock. Takers take turns on a table lock held for a moment; the holder keeps
+// no transaction open, so vacuum is never held back.
 class PgFunctionLock final : public LedgerFunctionLock {
 public:
-    // url: the ledger database whose categories are written (without password; that comes
-    // from the environment). Advisory locks belong to one database.
-    static std::unique_ptr<LedgerFunctionLock> TryTake(const QString &url, const QString &functionCode);
+    // url: the ledger database (without password; that comes from the environment). nullptr
+    // when a live session holds the lock; LockNotAllowed when this role may not write the rows.
+    static std::unique_ptr<PgFunctionLock> TryTake(const QString &url, const QString &functionCode,
+                                                   const QString &ztNum, const QString &operatorName);
     ~PgFunctionLock() override;
+    // The row written in the ledger database.
+    const TaskLockTable::Holder &Row() const { return m_row; }
 
-    // The two advisory-lock keys: a fixed class for this system and one derived from the names.
-    static std::pair<qint32, qint32> Keys(const QString &functionCode);
+    // The application name of the session that holds the lock with this row.
+    static QString Mark(const QString &functionCode, const QString &ztNum, const TaskLockTable::Holder &row);
 
 private:
-    PgFunctionLock(std::shared_ptr<data::SqlDatabase> session, std::pair<qint32, qint32> keys);
+    PgFunctionLock(std::shared_ptr<data::SqlDatabase> session, QString functionCode, QString ztNum,
+                   TaskLockTable::Holder row);
 
-    std::shared_ptr<data::SqlDatabase> m_session;
-    std::pair<qint32, qint32> m_keys;
+    std::shared_ptr<data::SqlDatabase> m_session; // the lock lives as long as this session
+    QString m_functionCode;
+    QString m_ztNum;
+    TaskLockTable::Holder m_row;
 };
 
 } // namespace vcat::ledger

@@ -59,7 +59,13 @@ bool SqlLoginService::TakeLock(const QString &functionCode)
 {
     if (HoldsLock(functionCode))
         return true;
-    FunctionLockTry attempt = TryFunctionLock(*m_ledger, *m_settings, functionCode, m_ztNum, m_operator);
+    FunctionLockTry attempt;
+    try {
+        attempt = TryFunctionLock(*m_ledger, *m_settings, functionCode, m_ztNum, m_operator);
+    } catch (const LockNotAllowed &) {
+        Refuse(QStringLiteral("当前数据库角色不能修改账套，不能使用[%1]功能。").arg(FunctionDisplayName(*m_settings, functionCode)));
+        return false;
+    }
     if (!attempt.lock) {
         const QString name = FunctionDisplayName(*m_settings, functionCode);
         // The holder may not have written its row yet, or reached the ledger through another

@@ -28,20 +28,40 @@ void ClearHolder(data::SqlDatabase &settings, const QString &functionCode, const
                      {functionCode, ztNum, own.operatorName, own.host, own.pid, own.since});
 }
 
+namespace {
+
+Holder FromRow(Recordset &rs)
+{
+    return Holder{rs.Fields(QStringLiteral("cOperator")).Value.toString(),
+                  rs.Fields(QStringLiteral("cHost")).Value.toString(),
+                  rs.Fields(QStringLiteral("iPid")).Value.toLongLong(),
+                  rs.Fields(QStringLiteral("cSince")).Value.toString()};
+}
+
+} // namespace
+
 std::optional<Holder> ReadHolder(data::SqlDatabase &settings, const QString &functionCode, const QString &ztNum)
 {
     auto rs = settings.OpenRecordset(QStringLiteral("SELECT cOperator, cHost, iPid, cSince FROM sys_tasklock "
                                                     "WHERE cFuncId = ? AND cZtNum = ?"),
                                      dbOpenSnapshot, {functionCode, ztNum});
     std::optional<Holder> holder;
-    if (!rs->Eof()) {
-        holder = Holder{rs->Fields(QStringLiteral("cOperator")).Value.toString(),
-                        rs->Fields(QStringLiteral("cHost")).Value.toString(),
-                        rs->Fields(QStringLiteral("iPid")).Value.toLongLong(),
-                        rs->Fields(QStringLiteral("cSince")).Value.toString()};
-    }
+    if (!rs->Eof())
+        holder = FromRow(*rs);
     rs->Close();
     return holder;
+}
+
+std::vector<std::pair<QString, Holder>> ReadHolders(data::SqlDatabase &db, const QString &functionCode)
+{
+    auto rs = db.OpenRecordset(QStringLiteral("SELECT cZtNum, cOperator, cHost, iPid, cSince FROM sys_tasklock "
+                                              "WHERE cFuncId = ?"),
+                               dbOpenSnapshot, {functionCode});
+    std::vector<std::pair<QString, Holder>> rows;
+    for (; !rs->Eof(); rs->MoveNext())
+        rows.emplace_back(rs->Fields(QStringLiteral("cZtNum")).Value.toString(), FromRow(*rs));
+    rs->Close();
+    return rows;
 }
 
 QString HolderOperator(data::SqlDatabase &settings, const QString &functionCode, const QString &ztNum)

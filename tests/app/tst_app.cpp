@@ -1,3 +1,4 @@
+#include "ConnectionUrl.h"
 #include "HostRun.h"
 #include "LedgerSession.h"
 #include "SqlDatabase.h"
@@ -36,11 +37,13 @@ private slots:
     void qtOptionsStillWork_data();
     void qtOptionsStillWork();
     void initLeavesWhatIsThereAlone();
+    void parallelInitsKeepOneLedger_data();
     void parallelInitsKeepOneLedger();
     void listKeepsOneLinePerCategory_data();
     void listKeepsOneLinePerCategory();
     void operatorNamesAreQuotedAndCut();
     void publicConnectIsWarned();
+    void endedSessionLeavesOnlyOwnLines();
     void readOnlyLedgerIsListed_data();
     void readOnlyLedgerIsListed();
     void checkThatCannotBeMadeIsAFailure_data();
@@ -404,7 +407,8 @@ void AppTest::helpSpeaksChinese_data()
     QTest::newRow("open: options, other commands, exit codes")
         << QStringList{"--help"} << QStringList{"--ledger URL", "vcatset init", "vcatset list", "3 被拒绝", "-platform"};
     QTest::newRow("open: -h") << QStringList{"-h"} << QStringList{"--entry WAY"};
-    QTest::newRow("init") << QStringList{"init", "--help"} << QStringList{"--demo KIND", "2 参数错误或目标已有内容"};
+    QTest::newRow("init: what it changes on a PostgreSQL database") << QStringList{"init", "--help"}
+                          << QStringList{"--demo KIND", "2 参数错误或目标已有内容", "大对象", "收回 PUBLIC 对该数据库的 CONNECT 权限"};
     QTest::newRow("list: how control characters are written")
         << QStringList{"list", "--help"} << QStringList{"\\t", "\\n", "\\xHH", "\\x1b", "\\\\"};
 }
@@ -484,27 +488,49 @@ void AppTest::initLeavesWhatIsThereAlone()
     QCOMPARE(QDir(work.path()).entryList(QDir::Files | QDir::Hidden), filesBefore);
 }
 
+void AppTest::parallelInitsKeepOneLedger_data()
+{
+    QTest::addColumn<QString>("engine");
+    AddEngineRows("six inits of one new ledger", [](QTestData &) {});
+}
+
+// Both engines answer alike: one start makes the ledger, every other one says the place already
+// holds something and changed nothing (exit 2), in the same words.
 void AppTest::parallelInitsKeepOneLedger()
 {
+    QFETCH(QString, engine);
+    REQUIRE_SERVER_FOR(engine);
     QTemporaryDir work;
-    const QString file = work.filePath(QStringLiteral("shared.sqlite"));
+    QString url = work.filePath(QStringLiteral("shared.sqlite"));
+    if (engine == QLatin1String("postgresql")) {
+        QUrl pg(m_pgUrl);
+        pg.setPath(QStringLiteral("/vcat_app_%1_parallel").arg(QCoreApplication::applicationPid()));
+        url = pg.toString();
+    }
+    const QString where = vcat::data::ConnectionUrl::Parse(url).Display();
     const QProcessEnvironment env = HostRun::Environment(m_dir.path());
     std::vector<std::unique_ptr<QProcess>> runs;
     for (int i = 0; i < 6; ++i) {
         runs.push_back(std::make_unique<QProcess>());
         runs.back()->setProcessEnvironment(env);
-        runs.back()->start(QStringLiteral(VCATSET_EXE), {"init", "--ledger", file, "--demo", "populated"});
+        runs.back()->start(QStringLiteral(VCATSET_EXE), {"init", "--ledger", url, "--demo", "populated"});
     }
     int created = 0;
     for (auto &p : runs) {
         QVERIFY(p->waitForFinished(180000));
         const int code = p->exitCode();
-        QVERIFY2(code == 0 || code == 2, qPrintable(QString::fromUtf8(p->readAllStandardError())));
-        created += code == 0 ? 1 : 0;
+        const QString err = QString::fromUtf8(p->readAllStandardError()).trimmed();
+        QVERIFY2(code == 0 || code == 2, qPrintable(err));
+        if (code == 0) {
+            ++created;
+            QCOMPARE(err, QString());
+        } else {
+            QCOMPARE(err, QStringLiteral("vcatset: %1 已有内容，只在新文件或空数据库中建立账套；未作任何改动").arg(where));
+        }
     }
     QCOMPARE(created, 1);
     // The one that says it made the ledger left it there, whole.
-    const HostRun list = HostRun::Start({"list", "--ledger", file}, env);
+    const HostRun list = HostRun::Start({"list", "--ledger", url}, env);
     QCOMPARE(list.err, QStringList());
     QCOMPARE(list.exitCode, 0);
     QCOMPARE(list.out.size(), 3);
@@ -690,8 +716,8 @@ void AppTest::readOnlyLedgerRefusesTheEditor()
     QFile::setPermissions(dir.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
 }
 
-// Anyone who may connect can take an advisory lock: init keeps PUBLIC out, and the program
-// warns where a database lets it in.
+// A ledger database is for ledger roles: init keeps PUBLIC out, and the program warns where a
+// database lets it in.
 void AppTest::publicConnectIsWarned()
 {
     REQUIRE_SERVER_FOR(QStringLiteral("postgresql"));
@@ -711,6 +737,34 @@ void AppTest::publicConnectIsWarned()
     QCOMPARE(run.Windows().size(), 1);
     QCOMPARE(run.err.size(), 1);
     QVERIFY2(run.err.first().startsWith(QStringLiteral("vcatset: 警告：任何角色都能连接")), qPrintable(run.err.first()));
+}
+
+// An administrator ends the audit's session while it waits for a table: stderr holds the
+// program's one line, nothing of the driver or the client library.
+void AppTest::endedSessionLeavesOnlyOwnLines()
+{
+    REQUIRE_SERVER_FOR(QStringLiteral("postgresql"));
+    const QString url = Ledger(QStringLiteral("postgresql"), QStringLiteral("populated"));
+    QVERIFY(!url.isEmpty());
+    auto admin = vcat::data::SqlDatabase::Open(url);
+    admin->BeginTrans();
+    admin->Execute(QStringLiteral("LOCK TABLE GL_accvouch IN ACCESS EXCLUSIVE MODE"));
+    QProcess audit;
+    audit.setProcessEnvironment(HostRun::Environment(m_dir.path()));
+    audit.start(QStringLiteral(VCATSET_EXE), {"audit", "--ledger", url});
+    // Seen from outside the transaction: inside it the activity view stays as first read.
+    auto watcher = vcat::data::SqlDatabase::Open(url);
+    QVariant waiting;
+    const QString waiter = QStringLiteral("SELECT pid FROM pg_stat_activity WHERE datname = current_database() "
+                                          "AND wait_event_type = 'Lock'");
+    QTRY_VERIFY_WITH_TIMEOUT(!(waiting = watcher->QueryValue(waiter)).isNull(), 30000);
+    watcher->QueryValue(QStringLiteral("SELECT pg_terminate_backend(CAST(? AS integer))"), {waiting});
+    admin->Rollback();
+
+    QVERIFY(audit.waitForFinished(60000));
+    QCOMPARE(audit.exitCode(), 1);
+    QCOMPARE(QString::fromUtf8(audit.readAllStandardError()).split(QLatin1Char('\n'), Qt::SkipEmptyParts),
+             QStringList{QStringLiteral("vcatset: 错误 3146：数据库连接已断开")});
 }
 
 QTEST_GUILESS_MAIN(AppTest)

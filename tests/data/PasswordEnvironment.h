@@ -1,12 +1,14 @@
 #pragma once
 
 #include <QByteArray>
+#include <QList>
 #include <QtGlobal>
 
 namespace vcat::test {
 
 // Sets the password variables for one case and puts the old ones back after it; the client
-// library's own password sources are shut off so that only ours can send anything.
+// library's own password sources are shut off so that only ours can send anything, unless a
+// case sets one of them again with Set.
 class PasswordEnvironment {
 public:
     PasswordEnvironment(const QByteArray &password, const QByteArray &passFile)
@@ -15,28 +17,34 @@ public:
         Set("VCAT_PG_PASSFILE", passFile);
         Set("PGPASSWORD", {});
         Set("PGPASSFILE", "/nonexistent/pgpass");
+        Set("PGSERVICE", {});
+        Set("PGSERVICEFILE", {});
+        Set("PGSSLMODE", {});
     }
     ~PasswordEnvironment()
     {
-        for (const auto &[name, value] : m_saved)
-            value.isNull() ? qunsetenv(name) : qputenv(name, value);
+        // Last first: a name set twice gets its first saved value back.
+        for (auto it = m_saved.crbegin(); it != m_saved.crend(); ++it)
+            it->value.isNull() ? qunsetenv(it->name) : qputenv(it->name, it->value);
     }
     PasswordEnvironment(const PasswordEnvironment &) = delete;
     PasswordEnvironment &operator=(const PasswordEnvironment &) = delete;
 
-private:
+    // An empty value removes the variable.
     void Set(const char *name, const QByteArray &value)
     {
-        m_saved[m_count++] = {name, qgetenv(name)};
+        m_saved.append({name, qgetenv(name)});
+        if (!qEnvironmentVariableIsSet(name))
+            m_saved.last().value = QByteArray();
         value.isEmpty() ? qunsetenv(name) : qputenv(name, value);
     }
 
+private:
     struct Saved {
         const char *name = nullptr;
-        QByteArray value;
+        QByteArray value; // null: the variable was not set
     };
-    Saved m_saved[4];
-    int m_count = 0;
+    QList<Saved> m_saved;
 };
 
 } // namespace vcat::test

@@ -14,6 +14,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <vector>
+
 using vcat::DataError;
 using vcat::data::SqlDatabase;
 using vcat::test::ErrorFrom;
@@ -94,6 +96,7 @@ class tst_LedgerOpen : public QObject {
 private slots:
     void refusedFileKeepsEveryByte_data();
     void refusedFileKeepsEveryByte();
+    void storedLedgerAddressGetsNoPassword_data();
     void storedLedgerAddressGetsNoPassword();
 };
 
@@ -158,8 +161,22 @@ void tst_LedgerOpen::refusedFileKeepsEveryByte()
     QCOMPARE(QDir(dir.path()).entryList(QDir::Files), filesBefore);
 }
 
+void tst_LedgerOpen::storedLedgerAddressGetsNoPassword_data()
+{
+    // Variables to set, NAME=VALUE; %DIR% is a private folder of the case, holding "pgpass"
+    // (*:*:*:*:operator-secret) and "service.conf" (a service "ledgers" with that password).
+    QTest::addColumn<QStringList>("variables");
+    QTest::newRow("VCAT_PG_PASSWORD") << QStringList{"VCAT_PG_PASSWORD=operator-secret"};
+    QTest::newRow("PGPASSWORD") << QStringList{"PGPASSWORD=operator-secret"};
+    QTest::newRow("PGPASSFILE") << QStringList{"PGPASSFILE=%DIR%/pgpass"};
+    QTest::newRow("service file") << QStringList{"PGSERVICEFILE=%DIR%/service.conf", "PGSERVICE=ledgers"};
+    QTest::newRow("service file naming the password file")
+        << QStringList{"PGSERVICEFILE=%DIR%/service.conf", "PGSERVICE=viafile"};
+}
+
 void tst_LedgerOpen::storedLedgerAddressGetsNoPassword()
 {
+    QFETCH(QStringList, variables);
     vcat::test::FakePgServer server;
     QTemporaryDir dir;
     const QString settings = dir.filePath(QStringLiteral("settings.sqlite"));
@@ -167,7 +184,23 @@ void tst_LedgerOpen::storedLedgerAddressGetsNoPassword()
         auto db = vcat::ledger::CreateDemoLedger(settings, vcat::ledger::DemoKind::Empty);
         db->Execute(QStringLiteral("UPDATE sys_accountset SET cLedgerUrl = ?"), {server.Url(QStringLiteral("x"))});
     }
-    vcat::test::PasswordEnvironment env("operator-secret", {});
+    const QByteArray folder = QFile::encodeName(dir.path());
+    for (const auto &[name, text] : {std::pair{"pgpass", QByteArray("*:*:*:*:operator-secret\n")},
+                                     std::pair{"service.conf", "[ledgers]\npassword=operator-secret\n"
+                                                               "[viafile]\npassfile=" + folder + "/pgpass\n"}}) {
+        QFile f(dir.filePath(QString::fromLatin1(name)));
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(text);
+        f.close();
+        QVERIFY(f.setPermissions(QFile::ReadOwner | QFile::WriteOwner));
+    }
+    std::vector<QByteArray> names; // the environment keeps pointers to them until its end
+    names.reserve(size_t(variables.size()));
+    vcat::test::PasswordEnvironment env({}, {});
+    for (const QString &v : variables) {
+        names.push_back(v.section(QLatin1Char('='), 0, 0).toLatin1());
+        env.Set(names.back().constData(), v.section(QLatin1Char('='), 1).toUtf8().replace("%DIR%", folder));
+    }
 
     const DataError e = ErrorFrom([&] { vcat::ledger::OpenSession(settings, QStringLiteral("demo")); });
     QCOMPARE(e.Number(), Err::ConnectionLost);

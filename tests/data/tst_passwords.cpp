@@ -27,6 +27,9 @@ enum class Named { None, Same, OtherPort, OtherUser };
 // What VCAT_PG_PASSFILE names: none, a 0600 file with the given text, or something refused.
 enum class File { None, Private, GroupReadable, Fifo, Device, Huge, Missing };
 
+// The client library's own places for a password.
+enum class ClientSource { Variable, PassFile, ServiceFile };
+
 QString UniqueUser()
 {
     // Named servers stay named for the process: a user of its own keeps every case apart.
@@ -38,6 +41,27 @@ QString UniqueUser()
 
 Q_DECLARE_METATYPE(Named)
 Q_DECLARE_METATYPE(File)
+Q_DECLARE_METATYPE(ClientSource)
+
+namespace {
+
+// A private file with text, as a password or service file is kept.
+void WritePrivateFile(const QString &path, const QByteArray &text)
+{
+    QFile f(path);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.write(text);
+    f.close();
+    QVERIFY(::chmod(QFile::encodeName(path).constData(), 0600) == 0);
+}
+
+// The fake server's address with another database and a query.
+QString Address(const FakePgServer &server, const QString &user, const QString &database, const QString &query)
+{
+    return server.Url(user, database) + query;
+}
+
+} // namespace
 
 // The operator's password goes only to the server they named, or to one their password file
 // lists; a stored address never draws it elsewhere.
@@ -49,6 +73,10 @@ private slots:
     void passwordGoesOnlyWhereSent();
     void passFileLines_data();
     void passFileLines();
+    void clientSourcesServeOnlyTheNamedServer_data();
+    void clientSourcesServeOnlyTheNamedServer();
+    void storedAddressNeverWeakensTls_data();
+    void storedAddressNeverWeakensTls();
 };
 
 void tst_Passwords::passwordGoesOnlyWhereSent_data()
@@ -196,6 +224,144 @@ void tst_Passwords::passFileLines()
         }
     }
     QCOMPARE(got, password);
+}
+
+void tst_Passwords::clientSourcesServeOnlyTheNamedServer_data()
+{
+    QTest::addColumn<ClientSource>("source");
+    QTest::addColumn<bool>("named");
+    QTest::addColumn<QByteArrayList>("received");
+
+    const QByteArrayList none;
+    const QByteArrayList sent{"pw-libpq"};
+    QTest::newRow("PGPASSWORD, stored address") << ClientSource::Variable << false << none;
+    QTest::newRow("PGPASSFILE, stored address") << ClientSource::PassFile << false << none;
+    QTest::newRow("service file password, stored address") << ClientSource::ServiceFile << false << none;
+    QTest::newRow("PGPASSWORD, named server") << ClientSource::Variable << true << sent;
+    QTest::newRow("PGPASSFILE, named server") << ClientSource::PassFile << true << sent;
+    QTest::newRow("service file password, named server") << ClientSource::ServiceFile << true << sent;
+}
+
+// PGPASSWORD, the client library's password file and a service file are the operator's too: they
+// serve the server the operator named and never one that only an address stored in data names.
+void tst_Passwords::clientSourcesServeOnlyTheNamedServer()
+{
+    QFETCH(ClientSource, source);
+    QFETCH(bool, named);
+    QFETCH(QByteArrayList, received);
+
+    FakePgServer server;
+    const QString user = UniqueUser();
+    QTemporaryDir dir;
+    PasswordEnvironment env({}, {});
+    switch (source) {
+    case ClientSource::Variable:
+        env.Set("PGPASSWORD", "pw-libpq");
+        break;
+    case ClientSource::PassFile: {
+        const QString path = dir.filePath(QStringLiteral("pgpass"));
+        WritePrivateFile(path, "*:*:*:*:pw-libpq\n");
+        env.Set("PGPASSFILE", QFile::encodeName(path));
+        break;
+    }
+    case ClientSource::ServiceFile: {
+        const QString path = dir.filePath(QStringLiteral("pg_service.conf"));
+        WritePrivateFile(path, "[ledgers]\npassword=pw-libpq\n");
+        env.Set("PGSERVICEFILE", QFile::encodeName(path));
+        env.Set("PGSERVICE", "ledgers");
+        break;
+    }
+    }
+    const QString target = server.Url(user);
+    if (named)
+        vcat::data::NameServer(target);
+
+    const DataError e = ErrorFrom([&] { SqlDatabase::Open(target); });
+    QCOMPARE(e.Number(), Err::ConnectionLost);
+    QCOMPARE(server.Startups(), 1);
+    QCOMPARE(server.Passwords(), received);
+    if (!named)
+        QVERIFY2(e.Description().contains(QStringLiteral("未发送密码")), qPrintable(e.Description()));
+    QVERIFY(!vcat::DataErrorDetail(e).contains(QStringLiteral("pw-libpq")));
+}
+
+void tst_Passwords::storedAddressNeverWeakensTls_data()
+{
+    QTest::addColumn<QString>("namedQuery");  // of the address the operator named
+    QTest::addColumn<QByteArray>("envMode");  // PGSSLMODE
+    QTest::addColumn<bool>("listed");         // VCAT_PG_PASSFILE lists every server
+    QTest::addColumn<QString>("storedQuery"); // of the address opened, on the same server
+    QTest::addColumn<int>("startups");        // 0: the client refused the server's "no TLS"
+    QTest::addColumn<QByteArrayList>("received");
+    QTest::addColumn<QString>("message");
+
+    const QByteArrayList none;
+    const QByteArrayList sent{"pw-env"};
+    const QString withheld = QStringLiteral("sslmode=disable");
+    QTest::newRow("stored disable under named require") << "?sslmode=require" << QByteArray() << false
+                                                        << "?sslmode=disable" << 0 << none << QString();
+    QTest::newRow("stored without mode under named require") << "?sslmode=require" << QByteArray() << false
+                                                             << QString() << 0 << none << QString();
+    QTest::newRow("stored require under named verify-full") << "?sslmode=verify-full" << QByteArray() << false
+                                                            << "?sslmode=require" << 0 << none << QString();
+    QTest::newRow("stored disable under named default") << QString() << QByteArray() << false << "?sslmode=disable" << 1
+                                                        << none << withheld;
+    QTest::newRow("stored disable under PGSSLMODE require") << QString() << QByteArray("require") << false
+                                                            << "?sslmode=disable" << 0 << none << QString();
+    QTest::newRow("stored disable, unnamed server, passfile, PGSSLMODE prefer")
+        << "-" << QByteArray("prefer") << true << "?sslmode=disable" << 1 << none << withheld;
+    QTest::newRow("stored disable, unnamed server, passfile, the client library's prefer")
+        << "-" << QByteArray() << true << "?sslmode=disable" << 1 << none << withheld;
+    QTest::newRow("stored prefer, unnamed server, passfile") << "-" << QByteArray() << true << "?sslmode=prefer" << 1
+                                                             << sent << QString();
+    QTest::newRow("stored without mode under named disable") << "?sslmode=disable" << QByteArray("require") << false
+                                                             << QString() << 1 << sent << QString();
+    QTest::newRow("named verify-full kept") << "?sslmode=verify-full" << QByteArray() << false << "=" << 0 << none
+                                            << QString();
+    QTest::newRow("stored stronger than named kept") << "?sslmode=disable" << QByteArray() << false
+                                                     << "?sslmode=require" << 0 << none << QString();
+    QTest::newRow("stored same as named") << "?sslmode=prefer" << QByteArray() << false << "?sslmode=prefer" << 1
+                                          << sent << QString();
+    QTest::newRow("unknown mode refused") << QString() << QByteArray() << false << "?sslmode=none" << 0 << none
+                                          << QStringLiteral("sslmode");
+}
+
+// The operator named the settings database with a TLS mode (or set PGSSLMODE); an address read
+// from the ledger for the same server asks for less. The connection keeps the operator's mode,
+// and a stored address that asked for less gets no password.
+void tst_Passwords::storedAddressNeverWeakensTls()
+{
+    QFETCH(QString, namedQuery);
+    QFETCH(QByteArray, envMode);
+    QFETCH(bool, listed);
+    QFETCH(QString, storedQuery);
+    QFETCH(int, startups);
+    QFETCH(QByteArrayList, received);
+    QFETCH(QString, message);
+
+    FakePgServer server;
+    const QString user = UniqueUser();
+    QTemporaryDir dir;
+    const QString passFile = dir.filePath(QStringLiteral("pgpass"));
+    if (listed)
+        WritePrivateFile(passFile, "*:*:*:*:pw-env\n");
+    PasswordEnvironment env("pw-env", listed ? QFile::encodeName(passFile) : QByteArray());
+    env.Set("PGSSLMODE", envMode);
+    const QString named = Address(server, user, QStringLiteral("settings"), namedQuery);
+    if (namedQuery != QLatin1String("-"))
+        vcat::data::NameServer(named);
+    // "=": the named address itself.
+    const QString stored = storedQuery == QLatin1String("=")
+        ? named
+        : Address(server, user, QStringLiteral("ledger"), storedQuery);
+
+    const DataError e = ErrorFrom([&] { SqlDatabase::Open(stored); });
+    QCOMPARE(e.Number(), Err::ConnectionLost);
+    QCOMPARE(server.Startups(), startups);
+    QCOMPARE(server.Passwords(), received);
+    if (!message.isEmpty())
+        QVERIFY2(e.Description().contains(message), qPrintable(e.Description()));
+    QVERIFY(!vcat::DataErrorDetail(e).contains(QStringLiteral("pw-env")));
 }
 
 QTEST_GUILESS_MAIN(tst_Passwords)

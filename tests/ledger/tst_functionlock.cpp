@@ -1,13 +1,17 @@
 #include "FileFunctionLock.h"
 #include "LedgerFixture.h"
+#include "PgFunctionLock.h"
 #include "TaskLockTable.h"
 
+#include <QCryptographicHash>
 #include <QDir>
 #include <QFileInfo>
 #include <QTemporaryDir>
 
 #include <unistd.h>
 #include <QProcess>
+#include <QUrl>
+#include <QtEndian>
 #include <QtTest>
 
 using namespace vcat;
@@ -102,6 +106,7 @@ private slots:
     void sqlite_aReaderCannotBlockAndTheDeadAreNotNamed();
     void lockIsOnTheLedgerWrittenHoweverReached_data() { test::AddEngineRows(); }
     void lockIsOnTheLedgerWrittenHoweverReached();
+    void postgres_readOnlyRoleNeverHoldsTheLock();
 };
 
 void tst_FunctionLock::inOneProcess()
@@ -315,6 +320,79 @@ void tst_FunctionLock::lockIsOnTheLedgerWrittenHoweverReached()
     QCOMPARE(a.session.login->TaskAccess(function, 0, 0), HostTrue);
     QCOMPARE(throughB.login->TaskAccess(function, -1, 0), HostTrue);
     QCOMPARE(a.session.login->TaskAccess(function, -1, 0), HostFalse);
+    // The holder row stays in the settings database it came through; giving back there frees
+    // the ledger.
+    QCOMPARE(ledger::TaskLockTable::HolderOperator(*b.db, function, QStringLiteral("777")), ledger::Demo::Operator);
+    QCOMPARE(throughB.login->TaskAccess(function, 0, 0), HostTrue);
+    QCOMPARE(a.session.login->TaskAccess(function, -1, 0), HostTrue);
+}
+
+namespace {
+
+// A login role that may connect to the ledger and read every table, nothing more; dropped
+// with what was granted to it at the end.
+struct ReaderRole {
+    data::SqlDatabase &admin;
+    QString name = QStringLiteral("vcat_reader_%1").arg(QCoreApplication::applicationPid());
+    QString url;
+
+    ReaderRole(data::SqlDatabase &db, const QString &ledgerUrl) : admin(db)
+    {
+        admin.Execute(QStringLiteral("CREATE ROLE %1 LOGIN").arg(name));
+        const QString database = admin.QueryValue(QStringLiteral("SELECT current_database()")).toString();
+        admin.Execute(QStringLiteral("GRANT CONNECT ON DATABASE \"%1\" TO %2").arg(database, name));
+        admin.Execute(QStringLiteral("GRANT SELECT ON ALL TABLES IN SCHEMA public TO %1").arg(name));
+        QUrl u(ledgerUrl);
+        u.setUserName(name);
+        url = u.toString();
+    }
+    ~ReaderRole()
+    {
+        try {
+            admin.Execute(QStringLiteral("DROP OWNED BY %1").arg(name));
+            admin.Execute(QStringLiteral("DROP ROLE %1").arg(name));
+        } catch (const DataError &e) {
+            qWarning("role %s left: %s", qPrintable(name), qPrintable(e.Description()));
+        }
+    }
+};
+
+} // namespace
+
+// A role that may only read the ledger tries everything it can: the advisory lock the lock
+// once was, the application name of a holder whose session ended, and the program itself. The
+// operator who may write still gets the lock.
+void tst_FunctionLock::postgres_readOnlyRoleNeverHoldsTheLock()
+{
+    VCAT_REQUIRE_POSTGRES();
+    LedgerFixture f(Engine::Postgres, DemoKind::Empty);
+    QString function = QStringLiteral("AS026");
+    const auto stale = ledger::TaskLockTable::WriteHolder(*f.db, function, ledger::Demo::ZtNum, kHolder);
+    ReaderRole reader(*f.db, f.url);
+    {
+        auto byHand = data::SqlDatabase::Open(reader.url);
+        // The lock was an advisory lock keyed by function and account set, later by function only.
+        for (const QString &named : {function + QStringLiteral("/") + ledger::Demo::ZtNum, function}) {
+            const QByteArray digest = QCryptographicHash::hash(named.toUtf8(), QCryptographicHash::Sha1);
+            QVERIFY(byHand->QueryValue(QStringLiteral("SELECT pg_try_advisory_lock(CAST(? AS integer), CAST(? AS integer))"),
+                                       {0x56434154, qFromBigEndian<qint32>(digest.constData())})
+                        .toBool());
+        }
+        byHand->QueryValue(QStringLiteral("SELECT set_config('application_name', ?, false)"),
+                           {ledger::PgFunctionLock::Mark(function, ledger::Demo::ZtNum, stale)});
+        QVERIFY_THROWS_EXCEPTION(DataError, ledger::TaskLockTable::WriteHolder(*byHand, function,
+                                                                               ledger::Demo::ZtNum, kHolder));
+        auto readerSession = ledger::OpenSession(reader.url, ledger::Demo::Operator);
+        QCOMPARE(readerSession.login->TaskAccess(function, -1, 0), HostFalse);
+        QCOMPARE(readerSession.login->LastMessage(), QStringLiteral("当前数据库角色不能修改账套，不能使用[凭证类别]功能。"));
+        QVERIFY(!readerSession.login->CheckFailure());
+
+        QCOMPARE(f.session.login->TaskAccess(function, -1, 0), HostTrue);
+        QCOMPARE(ledger::TaskLockTable::HolderOperator(*f.db, function, ledger::Demo::ZtNum), ledger::Demo::Operator);
+        // And the reader, by hand or through the program, still cannot take it from the holder.
+        QCOMPARE(readerSession.login->TaskAccess(function, -1, 0), HostFalse);
+    }
+    QCOMPARE(f.session.login->TaskAccess(function, 0, 0), HostTrue);
 }
 
 QTEST_GUILESS_MAIN(tst_FunctionLock)

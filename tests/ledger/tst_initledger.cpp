@@ -1,3 +1,4 @@
+#include "ConnectPrivilege.h"
 #include "LedgerInit.h"
 #include "NewLedgerFile.h"
 #include "LedgerFixture.h"
@@ -25,7 +26,11 @@ QByteArray Fingerprint(data::SqlDatabase &db, const QString &file)
     QByteArray names;
     for (; !rs->Eof(); rs->MoveNext())
         names += rs->Fields(QStringLiteral("table_name")).Value.toString().toUtf8() + ',';
-    return names;
+    // Who may connect is the database's too.
+    return names + db.QueryValue(QStringLiteral("SELECT CAST(datacl AS text) FROM pg_database "
+                                                "WHERE datname = current_database()"))
+                       .toString()
+                       .toUtf8();
 }
 
 int Count(data::SqlDatabase &db, const QString &sql, const QVariantList &params = {})
@@ -76,7 +81,12 @@ void tst_InitLedger::createsDemo()
         db->DisplayUrl(), demo == QLatin1String("populated") ? DemoKind::Populated : DemoKind::Empty);
     QVERIFY(result.created);
     QCOMPARE(result.where, db->DisplayUrl());
-    QCOMPARE(result.summary.size(), 4);
+    // On PostgreSQL the summary also says that PUBLIC lost CONNECT, and it has.
+    QCOMPARE(result.summary.size(), engine == Engine::Postgres ? 5 : 4);
+    if (engine == Engine::Postgres) {
+        QVERIFY2(result.summary.last().contains(QStringLiteral("CONNECT")), qPrintable(result.summary.last()));
+        QVERIFY(!ledger::PublicMayConnect(*db));
+    }
 
     QVERIFY(ledger::IsLedger(*db));
     QVERIFY(ledger::IsSettingsDatabase(*db));
@@ -170,26 +180,43 @@ void tst_InitLedger::refusesToOverwrite_data()
 {
     test::AddEngineColumn();
     QTest::addColumn<QString>("holds");
+    QTest::addColumn<QStringList>("made"); // what another program made there first
     for (Engine e : test::TestEngines()) {
         const QString n = test::EngineName(e) + QLatin1Char('/');
-        QTest::newRow(qPrintable(n + "existing ledger")) << e << "ledger";
-        QTest::newRow(qPrintable(n + "a single ledger table")) << e << "dsign";
-        QTest::newRow(qPrintable(n + "a table of another program")) << e << "other";
+        QTest::newRow(qPrintable(n + "existing ledger")) << e << "ledger" << QStringList();
+        QTest::newRow(qPrintable(n + "a single ledger table")) << e << "dsign"
+                                                               << QStringList{"CREATE TABLE dsign (cSign varchar(10))"};
+        QTest::newRow(qPrintable(n + "a table of another program"))
+            << e << "other" << QStringList{"CREATE TABLE notes (body varchar(100))"};
+        QTest::newRow(qPrintable(n + "a view")) << e << "other" << QStringList{"CREATE VIEW seen AS SELECT 1 AS one"};
     }
+    if (!test::TestEngines().contains(Engine::Postgres))
+        return;
+    // Another application's objects without a single table.
+    const Engine pg = Engine::Postgres;
+    QTest::newRow("postgres/a schema") << pg << "other" << QStringList{"CREATE SCHEMA side"};
+    QTest::newRow("postgres/a sequence") << pg << "other" << QStringList{"CREATE SEQUENCE counter"};
+    QTest::newRow("postgres/a type") << pg << "other" << QStringList{"CREATE TYPE mood AS ENUM ('calm')"};
+    QTest::newRow("postgres/a function") << pg << "other"
+                                         << QStringList{"CREATE FUNCTION two() RETURNS integer LANGUAGE sql AS 'SELECT 2'"};
+    QTest::newRow("postgres/a large object") << pg << "other" << QStringList{"SELECT lo_create(0)"};
+    QTest::newRow("postgres/schema, type, function and large object")
+        << pg << "other"
+        << QStringList{"CREATE SCHEMA side", "CREATE TYPE side.mood AS ENUM ('calm')",
+                       "CREATE FUNCTION side.two() RETURNS integer LANGUAGE sql AS 'SELECT 2'", "SELECT lo_create(0)"};
 }
 
 void tst_InitLedger::refusesToOverwrite()
 {
     QFETCH(Engine, engine);
     QFETCH(QString, holds);
+    QFETCH(QStringList, made);
     VCAT_REQUIRE_ENGINE(engine);
     auto db = test::NewTestDatabase(engine);
     if (holds == QLatin1String("ledger"))
         ledger::CreateDemoLedger(*db, DemoKind::Populated);
-    else if (holds == QLatin1String("dsign"))
-        db->Execute(QStringLiteral("CREATE TABLE dsign (cSign varchar(10))"));
-    else
-        db->Execute(QStringLiteral("CREATE TABLE notes (body varchar(100))"));
+    for (const QString &statement : made)
+        db->Execute(statement);
     const QString file = engine == Engine::Sqlite ? db->Connection().databaseName() : QString();
     const QByteArray before = Fingerprint(*db, file) + Fingerprint(*db, file.isEmpty() ? file : file + "-wal");
 

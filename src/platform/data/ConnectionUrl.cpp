@@ -1,5 +1,7 @@
 #include "ConnectionUrl.h"
 
+#include "TlsMode.h"
+
 #include <QUrl>
 #include <QUrlQuery>
 
@@ -28,6 +30,9 @@ ConnectionUrl ParsePostgres(const QString &text)
     c.databaseName = url.path().mid(1);
     const QUrlQuery query(url);
     c.sslMode = query.queryItemValue(QStringLiteral("sslmode"));
+    // A mode the client library does not know would be dropped or refused later; say it now.
+    if (query.hasQueryItem(QStringLiteral("sslmode")) && !IsTlsMode(c.sslMode))
+        BadUrl(QStringLiteral("sslmode 只能是 disable、allow、prefer、require、verify-ca 或 verify-full"));
     if (c.databaseName.isEmpty() || c.databaseName.contains(QLatin1Char('/')))
         BadUrl(QStringLiteral("地址中缺少数据库名 (postgresql://user@host:port/dbname)"));
     return c;

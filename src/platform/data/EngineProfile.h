@@ -22,6 +22,8 @@ public:
     virtual QString GeneratedKeyColumn() const = 0;
     // Before open: file or server, user, password, options.
     virtual void Configure(QSqlDatabase &db, const ConnectionUrl &url) const = 0;
+    // Right after the driver opened the connection, before any statement.
+    virtual void Opened(QSqlDatabase &) const {}
     // Run once on every new connection.
     virtual QStringList SetupStatements() const = 0;
     // Before connecting: with create, makes the database when it is missing; without, throws

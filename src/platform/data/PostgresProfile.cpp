@@ -5,6 +5,9 @@
 #include "ServerPassword.h"
 
 #include <QFile>
+#include <QSqlDriver>
+
+#include <libpq-fe.h>
 
 namespace vcat::data {
 
@@ -32,7 +35,8 @@ void PostgresProfile::Configure(QSqlDatabase &db, const ConnectionUrl &url) cons
     if (!url.user.isEmpty())
         db.setUserName(url.user);
     // Only to the server the operator named, or one the password file lists.
-    db.setPassword(PasswordFor(url));
+    const ServerAccess access = AccessFor(url);
+    db.setPassword(access.password);
     // Every wait on the server is bounded. A stopped server answers at once (connection
     // refused or reset). A machine that vanishes mid-statement is given up after
     // tcp_user_timeout of unanswered sending, and while waiting for an answer after about a
@@ -44,9 +48,30 @@ void PostgresProfile::Configure(QSqlDatabase &db, const ConnectionUrl &url) cons
                           .arg(kKeepaliveIntervalSeconds)
                           .arg(kKeepaliveCount)
                           .arg(kUserTimeoutMs);
-    if (IsIdentifier(url.sslMode))
-        options += QStringLiteral(";sslmode=") + url.sslMode;
+    if (!access.tlsMode.isEmpty())
+        options += QStringLiteral(";sslmode=") + access.tlsMode; // one of the known words
+    if (!access.clientSources) {
+        // The client library would otherwise take PGPASSWORD, its password file or a service
+        // file's password for any server. An empty password stands for none, and the password
+        // file is one that no one can make: a file under /dev/null.
+        if (access.password.isEmpty())
+            options += QStringLiteral(";password=''");
+        options += QStringLiteral(";passfile=/dev/null/none");
+    }
     db.setConnectOptions(options);
+}
+
+void PostgresProfile::Opened(QSqlDatabase &db) const
+{
+    // The client library prints what the server says outside a statement straight to stderr:
+    // "FATAL: terminating connection ..." when a session is ended between two statements. The
+    // next statement fails with 3146 anyway, and says so in the program's own words.
+    const QVariant handle = db.driver()->handle();
+    // Qt names the type after the struct behind libpq's typedef.
+    if (handle.isValid() && (qstrcmp(handle.typeName(), "pg_conn*") == 0 || qstrcmp(handle.typeName(), "PGconn*") == 0)) {
+        if (PGconn *connection = *static_cast<PGconn *const *>(handle.constData()))
+            PQsetNoticeProcessor(connection, [](void *, const char *) {}, nullptr);
+    }
 }
 
 QStringList PostgresProfile::SetupStatements() const

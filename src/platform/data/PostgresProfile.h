@@ -11,6 +11,7 @@ public:
     QString DriverName() const override { return QStringLiteral("QPSQL"); }
     QString GeneratedKeyColumn() const override;
     void Configure(QSqlDatabase &db, const ConnectionUrl &url) const override;
+    void Opened(QSqlDatabase &db) const override;
     QStringList SetupStatements() const override;
     bool Prepare(const ConnectionUrl &url, bool create) const override;
     QString ProbeStatement() const override;

@@ -35,7 +35,9 @@ QString NewConnectionName()
     QString reason = why;
     if (reason.isEmpty() && where.engine == Engine::Postgres
         && detail.contains(QLatin1String("no password supplied"))) {
-        reason = IsNamedServer(where)
+        const QString withheld = PasswordWithheld(where);
+        reason = !withheld.isEmpty() ? QStringLiteral("服务器要求密码，但") + withheld
+            : IsNamedServer(where)
             ? QStringLiteral("服务器要求密码，请设置 VCAT_PG_PASSWORD 或 VCAT_PG_PASSFILE")
             : QStringLiteral("服务器要求密码，但它不是命令行指定的服务器，密码文件中也没有它，未发送密码");
     }
@@ -56,9 +58,11 @@ SqlDatabase::SqlDatabase(std::unique_ptr<EngineProfile> profile, const QString &
 
 SqlDatabase::~SqlDatabase()
 {
-    if (ConnectionGone()) {
-        // The server went away: a kept statement freed now could only fail, and the driver
-        // would say so on stderr. The driver goes first; the kept queries then go quietly.
+    if (m_profile->Kind() == Engine::Postgres) {
+        // The server drops a session's prepared statements with it. Freeing them one by one
+        // would talk to a server that may have ended the session since the last statement
+        // (the client library cannot know before it tries), and the driver would say so on
+        // stderr. The driver goes first; the kept queries then go quietly.
         m_connection = QSqlDatabase();
         QSqlDatabase::removeDatabase(m_connectionName);
         m_cache.reset();
@@ -123,6 +127,7 @@ std::shared_ptr<SqlDatabase> SqlDatabase::Connect(const QString &url, bool creat
             QSqlDatabase::removeDatabase(name);
             CannotOpen(where, why, password);
         }
+        profile->Opened(db);
     }
     std::shared_ptr<SqlDatabase> database(new SqlDatabase(std::move(profile), name, where.Display()));
     try {
@@ -244,6 +249,21 @@ void SqlDatabase::Run(const QString &operation, const QString &sql, const QVaria
         throw DataError(DataErrorNumber::ConnectionLost, DataErrorText(DataErrorNumber::ConnectionLost), operation,
                         sql, QStringLiteral("database %1 is closed").arg(m_displayUrl));
     std::unique_ptr<QSqlQuery> once;
+    // A statement prepared for once whose server went away meanwhile is kept until the driver
+    // has gone, like the others: freeing it now would only make the driver complain on stderr.
+    struct Retire {
+        SqlDatabase *db;
+        std::unique_ptr<QSqlQuery> &query;
+        ~Retire()
+        {
+            // The client library may learn that the session ended only after the statement's
+            // own error told of it.
+            if (query && (db->ConnectionGone()
+                          || (query->lastError().isValid()
+                              && db->Profile().ErrorNumber(query->lastError()) == DataErrorNumber::ConnectionLost)))
+                db->m_cache->Retire(std::move(query));
+        }
+    } retire{this, once};
     QSqlQuery *query = nullptr;
     if (params.isEmpty()) {
         // Without values there is nothing to bind; DDL cannot be prepared on every engine.

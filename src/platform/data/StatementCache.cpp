@@ -32,6 +32,11 @@ void StatementCache::Forget(const QString &sql)
     m_queries.remove(sql);
 }
 
+void StatementCache::Retire(std::unique_ptr<QSqlQuery> query)
+{
+    m_retired.push_back(std::move(query));
+}
+
 void StatementCache::Clear()
 {
     m_queries.clear();

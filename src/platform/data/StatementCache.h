@@ -4,6 +4,7 @@
 #include <QString>
 
 #include <memory>
+#include <vector>
 
 class QSqlQuery;
 
@@ -20,9 +21,12 @@ public:
     QSqlQuery &Keep(const QString &sql, std::unique_ptr<QSqlQuery> query);
     void Forget(const QString &sql);
     void Clear();
+    // Keeps a query of a lost connection until the cache goes, after the driver.
+    void Retire(std::unique_ptr<QSqlQuery> query);
 
 private:
     QHash<QString, std::shared_ptr<QSqlQuery>> m_queries;
+    std::vector<std::unique_ptr<QSqlQuery>> m_retired;
 };
 
 } // namespace vcat::data
