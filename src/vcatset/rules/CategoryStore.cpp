@@ -113,6 +113,12 @@ QHash<QString, QString> AllLimitCodes()
     return codes;
 }
 
+// A failure as the user reads it: the number, one blank, the description.
+QString NumberedText(int number, const QString &description)
+{
+    return QString::number(number) + QLatin1Char(' ') + description;
+}
+
 // The row's record was deleted by somebody else since the grid was loaded.
 class RecordGone final : public std::exception {};
 
@@ -285,7 +291,7 @@ SaveRowResult TrySaveCategoryRow(const SaveRowInput &input)
                                       QStringLiteral("提示信息"))};
     } catch (const DataError &e) {
         return {false, result.newId, {},
-                StoreOutcome::Refused(e.Number(), QString::number(e.Number()) + QLatin1Char(' ') + e.Description(),
+                StoreOutcome::Refused(e.Number(), NumberedText(e.Number(), e.Description()),
                                       QStringLiteral("提示"))};
     }
     result.ok = true;
@@ -384,7 +390,7 @@ StoreOutcome TryDeleteCategorySign(const QString &csign)
         return StoreOutcome::Refused(number, QStringLiteral("凭证类别已被其他系统使用，不能删除！"), title);
     // A lock, a read-only or damaged ledger, a lost connection: nothing was deleted, and the
     // user reads why, not that somebody else deleted the category.
-    return StoreOutcome::Refused(number, QString::number(number) + QLatin1Char(' ') + DataErrorText(number), title);
+    return StoreOutcome::Refused(number, NumberedText(number, DataErrorText(number)), title);
 }
 
 void SaveOrder(const QStringList &signs)
@@ -417,7 +423,7 @@ StoreOutcome TrySaveOrderOfIds(const QList<qlonglong> &ids)
     try {
         SaveOrderOfIds(ids);
     } catch (const DataError &e) {
-        return StoreOutcome::Refused(e.Number(), QString::number(e.Number()) + QLatin1Char(' ') + e.Description(),
+        return StoreOutcome::Refused(e.Number(), NumberedText(e.Number(), e.Description()),
                                      QStringLiteral("提示"));
     }
     return StoreOutcome::Done();
