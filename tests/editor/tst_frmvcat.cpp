@@ -100,16 +100,6 @@ QStringList Switched(const QStringList &items, bool on)
     return shown;
 }
 
-QStringList Texts(const QList<QAction *> &actions, bool tips = false)
-{
-    QStringList texts;
-    for (const QAction *a : actions) {
-        if (!a->isSeparator())
-            texts << (tips ? a->toolTip() : a->text());
-    }
-    return texts;
-}
-
 } // namespace
 
 class TestFrmVCAT : public QObject {
@@ -147,7 +137,7 @@ private:
     {
         return m_form->findChild<T *>(QLatin1String(name));
     }
-    QAction *Action(const char *name) const { return Find<QAction>(name); }
+    QAction *Action(const char *name) const { return m_form->CommandAction(QLatin1String(name)); }
     EditGrid *Grid() const { return Find<EditGrid>("grdDisMod"); }
     QToolBar *Toolbar() const { return Find<QToolBar>("Toolbar1"); }
 
@@ -267,7 +257,8 @@ private slots:
         if (surface == "Toolbar1") {
             seen = Shown(Toolbar());
         } else if (surface == "menuBar") {
-            seen = Texts(Find<QMenuBar>("menuBar")->actions());
+            for (const QAction *top : Find<QMenuBar>("menuBar")->actions())
+                seen << top->text();
         } else if (surface == "order buttons") {
             for (const char *name : {"cmdUp", "cmdDown"})
                 seen << QLatin1String(name) + (Find<QPushButton>(name)->isEnabled() ? "" : " (off)");
@@ -360,9 +351,8 @@ private slots:
         QFETCH(QString, item);
         QFETCH(QStringList, commands);
         Open();
-        QAction *action = m_form->findChild<QAction *>(item);
+        QAction *action = m_form->CommandAction(item);
         QVERIFY(action);
-        QCOMPARE(m_form->CommandAction(item), action);
         action->trigger();
         QCOMPARE(Dispatched(), commands);
     }
@@ -380,9 +370,8 @@ private slots:
         const QPoint empty(Toolbar()->width() - 4, Toolbar()->height() / 2);
 
         QTest::mouseDClick(Toolbar(), Qt::LeftButton, Qt::NoModifier, empty);
-        QCOMPARE(Texts(Toolbar()->actions()), QStringList(7, QString()));
-        QCOMPARE(Texts(Toolbar()->actions(), true),
-                 (QStringList{"打印", "打印预览", "数据输出", "增加", "删除", "帮助", "退出"}));
+        QCOMPARE(Shown(Toolbar()), (QStringList{" / 打印", " / 打印预览", " / 数据输出", "--", " / 增加", " / 删除", "--",
+                                                " / 帮助", " / 退出"}));
         const int change = Toolbar()->height() - toolbarHeight;
         QVERIFY(change < 0);
         QTRY_COMPARE(m_form->height(), size.height() + change);
@@ -390,8 +379,8 @@ private slots:
         QCOMPARE(label->y(), labelAt.y() + change);
 
         QTest::mouseDClick(Toolbar(), Qt::LeftButton, Qt::NoModifier, empty);
-        QCOMPARE(Texts(Toolbar()->actions()),
-                 (QStringList{"打印", "预览", "输出", "增加", "删除", "帮助", "退出"}));
+        QCOMPARE(Shown(Toolbar()), (QStringList{"打印 / 打印", "预览 / 打印预览", "输出 / 数据输出", "--", "增加 / 增加",
+                                                "删除 / 删除", "--", "帮助 / 帮助", "退出 / 退出"}));
         QTRY_COMPARE(m_form->size(), size);
         QCOMPARE(frame->geometry(), frameAt);
         QCOMPARE(label->pos(), labelAt);
@@ -578,7 +567,7 @@ private slots:
         else if (way == "done")
             m_form->done(7);
         else
-            m_form->findChild<QAction *>(way)->trigger();
+            m_form->CommandAction(way)->trigger();
         QVERIFY(!m_form->isVisible());
         QCOMPARE(m_form->result(), result);
         QVERIFY(!basVcat::rsDsign());
