@@ -77,4 +77,13 @@ std::span<const Command> Commands() { return Actions; }
 std::span<const CommandItem> CommandItems() { return Items; }
 std::span<const CommandMenu> CommandMenus() { return Menus; }
 
+const CommandItem *FindCommandItem(const QString &name, std::optional<CommandSurface> surface)
+{
+    for (const CommandItem &item : Items) {
+        if (item.command && QLatin1String(item.name) == name && (!surface || item.surface == *surface))
+            return &item;
+    }
+    return nullptr;
+}
+
 } // namespace vcat

@@ -1,7 +1,8 @@
 #pragma once
 
-#include <QtGlobal>
+#include <QString>
 
+#include <optional>
 #include <span>
 
 namespace vcat {
@@ -48,6 +49,8 @@ std::span<const Command> Commands();
 // In the order the items appear on their surface.
 std::span<const CommandItem> CommandItems();
 std::span<const CommandMenu> CommandMenus();
+// The item of that name that shows a command, on the given surface or on any; null if none.
+const CommandItem *FindCommandItem(const QString &name, std::optional<CommandSurface> surface = std::nullopt);
 
 // Dispatch keys of the commands that have no toolbar button.
 namespace CommandKey {

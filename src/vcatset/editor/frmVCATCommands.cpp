@@ -20,13 +20,8 @@ void frmVCAT::Toolbar1_ButtonClick(const QString &key)
     // Only the keys of the toolbar's own buttons, compared exactly; the button's action runs,
     // as a click on it would, whether or not it is enabled.
     // A slot a host may call directly: its failures end here too, shown with their number.
-    for (const CommandItem &item : CommandItems()) {
-        if (item.surface == CommandSurface::Toolbar && item.command && QLatin1String(item.name) == key) {
-            QAction *action = m_actions.value(QLatin1String(item.command));
-            RunGuarded([this, action] { RunCommand(action); });
-            return;
-        }
-    }
+    if (FindCommandItem(key, CommandSurface::Toolbar))
+        RunGuarded([this, &key] { RunCommand(CommandAction(key)); });
 }
 
 // The one enabling pass: every command that needs rows, once whatever the surfaces showing it,

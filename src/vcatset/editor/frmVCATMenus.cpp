@@ -84,13 +84,11 @@ QAction *frmVCAT::NewCommandAction(const Command &command)
 
 void frmVCAT::PlaceCommandItem(const CommandItem &item)
 {
-    QWidget *surface = Toolbar1;
+    QWidget *surface = item.surface == CommandSurface::Toolbar ? static_cast<QWidget *>(Toolbar1) : mnuRight;
     for (const CommandMenu &menu : CommandMenus()) {
         if (menu.surface == item.surface)
             surface = m_menus.value(QLatin1String(menu.name));
     }
-    if (item.surface == CommandSurface::Context)
-        surface = mnuRight;
     if (item.command) {
         surface->addAction(m_actions.value(QLatin1String(item.command)));
         return;
@@ -103,11 +101,8 @@ void frmVCAT::PlaceCommandItem(const CommandItem &item)
 
 QAction *frmVCAT::CommandAction(const QString &name) const
 {
-    for (const CommandItem &item : CommandItems()) {
-        if (item.command && QLatin1String(item.name) == name)
-            return m_actions.value(QLatin1String(item.command));
-    }
-    return nullptr;
+    const CommandItem *item = FindCommandItem(name);
+    return item ? m_actions.value(QLatin1String(item->command)) : nullptr;
 }
 
 void frmVCAT::RunCommand(QAction *action) { Dispatch(action->data().toString()); }
