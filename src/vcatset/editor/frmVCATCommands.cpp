@@ -3,7 +3,6 @@
 #include "EditGrid.h"
 #include "EditorCommands.h"
 #include "GuardedCall.h"
-#include "Texts.h"
 #include "Twips.h"
 
 #include <QEvent>
@@ -18,18 +17,20 @@ namespace vcat {
 
 void frmVCAT::Toolbar1_ButtonClick(const QString &key)
 {
-    // Only the keys of the toolbar's own buttons, compared exactly.
+    // Only the keys of the toolbar's own buttons, compared exactly; the button's action runs,
+    // as a click on it would, whether or not it is enabled.
     // A slot a host may call directly: its failures end here too, shown with their number.
-    if (m_buttons.contains(key))
-        RunGuarded([&] { Dispatch(key); });
+    if (FindCommandItem(key, CommandSurface::Toolbar))
+        RunGuarded([this, &key] { RunCommand(CommandAction(key)); });
 }
 
-// The one enabling pass: every item of the command table that needs rows, and the order buttons.
+// The one enabling pass: every command that needs rows, once whatever the surfaces showing it,
+// and the order buttons.
 void frmVCAT::SetCommandsEnabled(bool enabled)
 {
-    for (const CommandItem &item : CommandItems()) {
-        if (item.needsRows)
-            m_items.value(QLatin1String(item.name))->setEnabled(enabled);
+    for (const Command &command : Commands()) {
+        if (command.needsRows)
+            m_actions.value(QLatin1String(command.name))->setEnabled(enabled);
     }
     cmdUp->setEnabled(enabled);
     cmdDown->setEnabled(enabled);
@@ -46,12 +47,9 @@ void frmVCAT::FollowStoredRows()
 void frmVCAT::ToggleToolbarText()
 {
     const int before = PxToTwipsY(Toolbar1->height(), this);
-    const bool hide = !m_captionButtons.first()->text().isEmpty();
-    for (const CommandItem &item : CommandItems()) {
-        if (item.surface == CommandSurface::Toolbar && item.command)
-            m_buttons.value(QLatin1String(item.command))->setText(hide ? QString() : LoadText(item.text));
-    }
-    // Without captions the buttons shrink to their images.
+    // The captions are the actions' icon texts, which the menus share: hidden, the buttons
+    // show their images alone and shrink to them.
+    const bool hide = Toolbar1->toolButtonStyle() != Qt::ToolButtonIconOnly;
     Toolbar1->setToolButtonStyle(hide ? Qt::ToolButtonIconOnly : Qt::ToolButtonTextUnderIcon);
     PlaceToolbar();
     FollowToolbar(before);
