@@ -98,6 +98,8 @@ protected:
     void ShowHelp();
     // Pops up mnuRight at a point given in the coordinates of ref.
     void PopupRight(QWidget *ref, const QPoint &at);
+    void PopupRightAtCurrentCell();
+    bool AsksForPopupByKeyboard(QObject *watched, QEvent *event) const;
 
     void keyPressEvent(QKeyEvent *event) override;
     void showEvent(QShowEvent *event) override;

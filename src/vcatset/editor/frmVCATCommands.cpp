@@ -5,6 +5,8 @@
 #include "GuardedCall.h"
 #include "Twips.h"
 
+#include <QApplication>
+#include <QContextMenuEvent>
 #include <QEvent>
 #include <QKeyEvent>
 #include <QLabel>
@@ -83,8 +85,43 @@ void frmVCAT::PopupRight(QWidget *ref, const QPoint &at)
     mnuRight->popup(ref->mapToGlobal(at));
 }
 
+// From the keyboard the popup opens at the current cell, where the user's eyes are.
+void frmVCAT::PopupRightAtCurrentCell()
+{
+    QWidget *viewport = grdDisMod->viewport();
+    const QRect cell = grdDisMod->visualRect(grdDisMod->currentIndex());
+    PopupRight(viewport, cell.isValid() ? cell.bottomLeft() : QPoint(0, 0));
+}
+
+// The Menu key and Shift+F10 open the popup where a right click would: on the grid or the
+// frame around it, never over a cell being edited (its text field has its own menu).
+bool frmVCAT::AsksForPopupByKeyboard(QObject *watched, QEvent *event) const
+{
+    // Events reach the filter while the window is still being built.
+    if (!grdDisMod || (event->type() != QEvent::ContextMenu && event->type() != QEvent::KeyPress))
+        return false;
+    // Only where the key first lands: a key a cell editor leaves alone travels up to the grid.
+    auto *target = qobject_cast<QWidget *>(watched);
+    if (!target || target != QApplication::focusWidget() || target->window() != this)
+        return false;
+    const bool onGrid = target == grdDisMod || target == grdDisMod->viewport();
+    if (!onGrid && target != m_client && target != Frame1 && target != this)
+        return false;
+    if (event->type() == QEvent::ContextMenu)
+        return static_cast<QContextMenuEvent *>(event)->reason() == QContextMenuEvent::Keyboard;
+    if (event->type() == QEvent::KeyPress) {
+        auto *key = static_cast<QKeyEvent *>(event);
+        return key->key() == Qt::Key_F10 && key->modifiers() == Qt::ShiftModifier;
+    }
+    return false;
+}
+
 bool frmVCAT::eventFilter(QObject *watched, QEvent *event)
 {
+    if (AsksForPopupByKeyboard(watched, event)) {
+        RunGuarded([this] { PopupRightAtCurrentCell(); });
+        return true;
+    }
     switch (event->type()) {
     case QEvent::KeyRelease: {
         // KeyUp with key preview: F1 runs help and goes no further.
