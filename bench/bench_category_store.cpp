@@ -51,14 +51,6 @@ void BulkRenumber(data::SqlDatabase &db, const QStringList &signs, const QList<i
     db.CommitTrans();
 }
 
-QList<int> Positions(int n)
-{
-    QList<int> p;
-    for (int i = 1; i <= n; ++i)
-        p.append(i);
-    return p;
-}
-
 void ReadCategories(benchmark::State &state, EngineLedgers e)
 {
     BenchLedger &ledger = e.Big();

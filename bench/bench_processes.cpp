@@ -1,5 +1,6 @@
-// Whole programs against floor programs: `vcatset list`, and the peak memory of an editor
-// opened by the host program against a bare dialog.
+// Whole programs against floor programs, start to exit as a user feels it: `vcatset list`
+// against a Qt Core program printing the same lines; the editor opened, shown and closed by
+// the host program against a bare dialog filled from one select; the editor's peak memory.
 #include "BenchRegistry.h"
 #include "ChildProcess.h"
 #include "PairRounds.h"
@@ -15,7 +16,25 @@ void ListCommand(benchmark::State &state, EngineLedgers e)
     const QString url = e.Wide().Url();
     ReportPair(state, 10,
                [url] { return RunChild(QStringLiteral(VCATSET_EXE), {QStringLiteral("list"), QStringLiteral("--ledger"), url}).wallMs; },
-               [url] { return RunChild(QStringLiteral(VCAT_BENCH_FLOOR), {QStringLiteral("list"), url}).wallMs; });
+               [url] { return RunChild(QStringLiteral(VCAT_BENCH_FLOOR_LIST), {url}).wallMs; });
+}
+
+// Closed at the first tick after the window is up: start-up, load and first show.
+void EditorStart(benchmark::State &state, EngineLedgers e)
+{
+    const QString url = e.Wide().Url();
+    const QStringList offscreen{QStringLiteral("QT_QPA_PLATFORM=offscreen")};
+    ReportPair(
+        state, 10,
+        [url, offscreen] {
+            return RunChild(QStringLiteral(VCATSET_EXE), {QStringLiteral("--ledger"), url},
+                            offscreen + QStringList{QStringLiteral("VCAT_AUTOCLOSE_MS=1")})
+                .wallMs;
+        },
+        [url, offscreen] {
+            return RunChild(QStringLiteral(VCAT_BENCH_FLOOR), {QStringLiteral("dialog"), url, QStringLiteral("1")}, offscreen)
+                .wallMs;
+        });
 }
 
 void PeakMemory(benchmark::State &state, EngineLedgers e)
@@ -41,6 +60,7 @@ void RegisterProcesses(const EngineLedgers &e)
 {
     const std::string name = e.engine.toStdString();
     Pair(("ListCommand/" + name + "/1000").c_str(), ListCommand, e);
+    Pair(("EditorStart/" + name + "/1000").c_str(), EditorStart, e);
     Pair(("PeakMemory/" + name + "/200x1M").c_str(), PeakMemory, e);
 }
 
