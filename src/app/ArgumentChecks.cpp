@@ -25,10 +25,10 @@ QString LedgerUrlProblem(const QString &url)
     if (url.trimmed().isEmpty())
         return QStringLiteral("--ledger 需要一个账套地址");
     // Other faults of the URL, and a server's ledger, are the open's to judge.
-    const std::optional<QString> file = ledger::LedgerFileOf(url);
-    if (!file)
+    const std::optional<QString> ledgerFile = ledger::LedgerFileOf(url);
+    if (!ledgerFile)
         return {};
-    const QString path = *file;
+    const QString path = *ledgerFile;
     if (path.isEmpty() || path == QLatin1String(":memory:"))
         return QStringLiteral("账套必须是一个文件，不能是内存数据库");
     const QFileInfo file(path);
