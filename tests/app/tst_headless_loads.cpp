@@ -18,12 +18,14 @@ private slots:
     void loadsNoWindowLibrary();
 
 private:
+    QString FreshUrl(const QString &engine);
     QString Ledger(const QString &engine);
 
     QTemporaryDir m_dir;
     QString m_pgUrl;
     QMap<QString, QString> m_ledgers;
     int m_outputs = 0;
+    int m_ledgerCount = 0;
 };
 
 namespace {
@@ -62,29 +64,29 @@ void HeadlessLoadsTest::initTestCase()
     m_pgUrl = qEnvironmentVariable("VCAT_TEST_PG_URL");
 }
 
-// The populated demo ledger of the engine, made by a traced "vcatset init" that must load no
-// window library either.
+// A ledger URL of the engine that names nothing yet.
+QString HeadlessLoadsTest::FreshUrl(const QString &engine)
+{
+    const QString name = QStringLiteral("ledger%1").arg(++m_ledgerCount);
+    if (engine == QLatin1String("sqlite"))
+        return QStringLiteral("sqlite:") + m_dir.filePath(name + QStringLiteral(".sqlite"));
+    QUrl pg(m_pgUrl);
+    pg.setPath(QStringLiteral("/vcat_loads_%1_%2").arg(QCoreApplication::applicationPid()).arg(name));
+    return pg.toString();
+}
+
+// The populated demo ledger of the engine, made once.
 QString HeadlessLoadsTest::Ledger(const QString &engine)
 {
     if (m_ledgers.contains(engine))
         return m_ledgers.value(engine);
-    QString url;
-    if (engine == QLatin1String("sqlite")) {
-        url = QStringLiteral("sqlite:") + m_dir.filePath(QStringLiteral("ledger.sqlite"));
-    } else {
-        QUrl pg(m_pgUrl);
-        pg.setPath(QStringLiteral("/vcat_loads_%1").arg(QCoreApplication::applicationPid()));
-        url = pg.toString();
-    }
-    const TracedRun init = Traced({QStringLiteral("init"), QStringLiteral("--ledger"), url, QStringLiteral("--demo"),
-                                   QStringLiteral("populated")},
-                                  m_dir.path());
-    const bool clean = init.run.exitCode == 0 && init.trace.contains(QStringLiteral("libQt6Core.so"))
-                       && !init.trace.contains(kWidgets) && !init.trace.contains(kGui)
-                       && !init.trace.contains(kPrintSupport);
-    if (!clean)
-        qWarning() << "init" << engine << init.run.exitCode << init.run.err;
-    m_ledgers.insert(engine, clean ? url : QString());
+    const QString url = FreshUrl(engine);
+    const HostRun init = HostRun::Start({QStringLiteral("init"), QStringLiteral("--ledger"), url,
+                                         QStringLiteral("--demo"), QStringLiteral("populated")},
+                                        HostRun::Environment(m_dir.path()));
+    if (init.exitCode != 0)
+        qWarning() << init.err;
+    m_ledgers.insert(engine, init.exitCode == 0 ? url : QString());
     return m_ledgers.value(engine);
 }
 
@@ -93,8 +95,11 @@ void HeadlessLoadsTest::loadsNoWindowLibrary_data()
     QTest::addColumn<QString>("engine");
     QTest::addColumn<QStringList>("args"); // after --ledger URL; FILE stands for the output file
     QTest::addColumn<bool>("guiAllowed");
-    for (const QString engine : {QStringLiteral("sqlite"), QStringLiteral("postgresql")}) {
+    for (const QString &engine : {QStringLiteral("sqlite"), QStringLiteral("postgresql")}) {
         const QByteArray e = engine.toUtf8();
+        QTest::newRow(e + "/init") << engine
+                                   << QStringList{QStringLiteral("init"), QStringLiteral("--demo"), QStringLiteral("populated")}
+                                   << false;
         QTest::newRow(e + "/list") << engine << QStringList{QStringLiteral("list")} << false;
         QTest::newRow(e + "/audit") << engine << QStringList{QStringLiteral("audit")} << false;
         QTest::newRow(e + "/audit --gaps") << engine << QStringList{QStringLiteral("audit"), QStringLiteral("--gaps")}
@@ -124,8 +129,9 @@ void HeadlessLoadsTest::loadsNoWindowLibrary()
             QFAIL("VCAT_TEST_PG_URL is not set");
         QSKIP("VCAT_TEST_PG_URL is not set");
     }
-    const QString url = Ledger(engine);
-    QVERIFY2(!url.isEmpty(), "the traced init did not make a ledger without window libraries");
+    // init makes a ledger of its own; the others read the populated one.
+    const QString url = args.first() == QLatin1String("init") ? FreshUrl(engine) : Ledger(engine);
+    QVERIFY(!url.isEmpty());
 
     const QString file = m_dir.filePath(QStringLiteral("output-%1").arg(++m_outputs));
     args.replaceInStrings(QRegularExpression(QStringLiteral("^FILE$")), file);
