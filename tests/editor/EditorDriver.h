@@ -47,7 +47,7 @@ protected:
 
     EditorFixture &F() { return *m_fixture; }
     EditGrid *Grid() const { return m_form->findChild<EditGrid *>(QStringLiteral("grdDisMod")); }
-    QAction *Action(const char *name) const { return m_form->findChild<QAction *>(QLatin1String(name)); }
+    QAction *Action(const char *name) const { return m_form->CommandAction(QLatin1String(name)); }
     QPushButton *Button(const char *name) const { return m_form->findChild<QPushButton *>(QLatin1String(name)); }
 
     // The demo categories (收 restricted to 1001, 付 to 1002), a small chart, then the editor.

@@ -1,5 +1,7 @@
 #include "EditorDriver.h"
 
+#include <QContextMenuEvent>
+#include <QMenu>
 #include <QStyledItemDelegate>
 #include <QLineEdit>
 #include <QSignalSpy>
@@ -332,6 +334,52 @@ private slots:
         QCOMPARE(Stored(), QStringList{});
         for (const char *name : dataCommands)
             QVERIFY2(!Enabled(name), name);
+    }
+
+    // The popup menu is in the keyboard's reach: the Menu key and Shift+F10 open it at the
+    // current cell; inside a cell edit they leave the edit alone.
+    void popupFromTheKeyboard_data()
+    {
+        QTest::addColumn<QString>("how");
+        QTest::addColumn<bool>("editing");
+        QTest::newRow("popup: Shift+F10 on the grid") << "shift+f10" << false;
+        QTest::newRow("popup: Menu key on the grid") << "menu" << false;
+        QTest::newRow("popup: Shift+F10 in a cell edit") << "shift+f10" << true;
+    }
+
+    void popupFromTheKeyboard()
+    {
+        QFETCH(QString, how);
+        QFETCH(bool, editing);
+        Open();
+        GoTo(2, 2);
+        if (editing) {
+            Key(Qt::Key_F2);
+            QVERIFY(Grid()->EditState() != 0);
+        }
+        auto *popup = m_form->findChild<QMenu *>(QStringLiteral("mnuRight"));
+        QVERIFY(popup);
+        QWidget *focus = QApplication::focusWidget();
+        QVERIFY(focus);
+        if (how == QLatin1String("menu")) {
+            // What the application makes of the Menu key: a context menu event from the keyboard.
+            QContextMenuEvent event(QContextMenuEvent::Keyboard, QPoint(), focus->mapToGlobal(QPoint()));
+            QApplication::sendEvent(focus, &event);
+        } else {
+            QTest::keyClick(focus, Qt::Key_F10, Qt::ShiftModifier);
+        }
+        if (editing) {
+            QTest::qWait(50);
+            QVERIFY(!popup->isVisible());
+            QVERIFY(Grid()->EditState() != 0);
+            return;
+        }
+        QTRY_VERIFY(popup->isVisible());
+        const QRect cell = Grid()->visualRect(Grid()->currentIndex());
+        QVERIFY(cell.isValid());
+        QCOMPARE(popup->pos(), Grid()->viewport()->mapToGlobal(cell.bottomLeft()));
+        popup->close();
+        QCOMPARE(QPoint(Grid()->Row(), Grid()->Col()), QPoint(2, 2));
     }
 };
 

@@ -240,7 +240,7 @@ private:
             QTRY_VERIFY(file->isVisible());
             QTest::keyClick(file, Qt::Key_Up); // the last item
             QVERIFY(file->activeAction());
-            QCOMPARE(file->activeAction()->objectName(), QStringLiteral("barExit"));
+            QCOMPARE(file->activeAction()->objectName(), QStringLiteral("Exit"));
             QTest::keyClick(file, Qt::Key_Return);
             return;
         }

@@ -14,10 +14,12 @@
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QSignalSpy>
+#include <QStyleOptionMenuItem>
 #include <QTest>
 #include <QTextBrowser>
 #include <QTimer>
 #include <QToolBar>
+#include <QToolButton>
 
 using namespace vcat;
 using namespace vcat::test;
@@ -42,14 +44,60 @@ public:
     }
 };
 
-QStringList Texts(const QList<QAction *> &actions, bool tips = false)
+// QMenu keeps how it draws an item to itself; this reaches it for a menu of the window.
+struct MenuView : QMenu {
+    using QMenu::initStyleOption;
+};
+
+// What a menu shows, item by item as drawn: its caption, the shortcut it displays after a tab,
+// " (off)" when greyed, " (image)" when it draws an image; "--" for a separator.
+QStringList Shown(const QMenu *menu)
 {
-    QStringList texts;
-    for (const QAction *a : actions) {
-        if (!a->isSeparator())
-            texts << (tips ? a->toolTip() : a->text());
+    QStringList items;
+    for (const QAction *a : menu->actions()) {
+        if (a->isSeparator()) {
+            items << QStringLiteral("--");
+            continue;
+        }
+        QStyleOptionMenuItem option;
+        (menu->*(&MenuView::initStyleOption))(&option, a);
+        items << option.text + ((option.state & QStyle::State_Enabled) ? "" : " (off)")
+                     + (option.icon.isNull() ? "" : " (image)");
     }
-    return texts;
+    return items;
+}
+
+// What the toolbar shows, button by button: caption / tooltip, " (off)" when greyed,
+// " (no image)" when it has none; "--" for a separator.
+QStringList Shown(const QToolBar *toolbar)
+{
+    QStringList items;
+    for (QAction *a : toolbar->actions()) {
+        if (a->isSeparator()) {
+            items << QStringLiteral("--");
+            continue;
+        }
+        const auto *button = qobject_cast<QToolButton *>(toolbar->widgetForAction(a));
+        const QString caption = button->toolButtonStyle() == Qt::ToolButtonIconOnly ? QString() : button->text();
+        items << caption + " / " + button->toolTip() + (button->isEnabled() ? "" : " (off)")
+                     + (button->icon().isNull() ? " (no image)" : "");
+    }
+    return items;
+}
+
+// Items marked "*" need a stored category: they show " (off)" without one.
+QStringList Switched(const QStringList &items, bool on)
+{
+    QStringList shown;
+    for (QString item : items) {
+        if (item.endsWith(QLatin1Char('*'))) {
+            item.chop(1);
+            if (!on)
+                item += QStringLiteral(" (off)");
+        }
+        shown << item;
+    }
+    return shown;
 }
 
 } // namespace
@@ -89,7 +137,7 @@ private:
     {
         return m_form->findChild<T *>(QLatin1String(name));
     }
-    QAction *Action(const char *name) const { return Find<QAction>(name); }
+    QAction *Action(const char *name) const { return m_form->CommandAction(QLatin1String(name)); }
     EditGrid *Grid() const { return Find<EditGrid>("grdDisMod"); }
     QToolBar *Toolbar() const { return Find<QToolBar>("Toolbar1"); }
 
@@ -124,24 +172,11 @@ private slots:
     void captionsAfterLoad()
     {
         Open();
+        // The toolbar's and the menus' captions are surfacesShowTheirItems'.
         QCOMPARE(m_form->windowTitle(), QStringLiteral("凭证类别"));
-        QCOMPARE(Texts(Toolbar()->actions()),
-                 (QStringList{"打印", "预览", "输出", "增加", "删除", "帮助", "退出"}));
-        QCOMPARE(Texts(Toolbar()->actions(), true),
-                 (QStringList{"打印", "打印预览", "数据输出", "增加", "删除", "帮助", "退出"}));
-        QCOMPARE(Texts(Find<QMenu>("mnuRight")->actions()),
-                 (QStringList{"打印", "打印预览", "数据输出", "增加", "删除", "计算器", "会计日历", "帮助", "退出"}));
-        QCOMPARE(Texts(Find<QMenuBar>("menuBar")->actions()), (QStringList{"文件(&F)", "编辑(&E)", "工具(&T)"}));
-        QCOMPARE(Texts(Find<QMenu>("mnuFile")->actions()),
-                 (QStringList{"打印设置", "打印", "打印预览", "数据输出", "退出"}));
         QCOMPARE(Find<QLabel>("lblUseMsg")->text(), QStringLiteral("已使用"));
-        for (QAction *button : Toolbar()->actions())
-            QVERIFY2(button->isSeparator() || !button->icon().isNull(), qPrintable(button->objectName()));
         QVERIFY(!Find<QPushButton>("cmdUp")->icon().isNull());
         QVERIFY(!Find<QPushButton>("cmdDown")->icon().isNull());
-        QCOMPARE(Action("barPrint")->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_P));
-        QCOMPARE(Action("barCale")->shortcut(), QKeySequence(Qt::Key_F7));
-        QVERIFY(Action("rightPrint")->shortcut().isEmpty());
         QVERIFY(m_fixture->messages->shown.isEmpty());
     }
 
@@ -164,32 +199,84 @@ private slots:
         QVERIFY(!Find<QWidget>("grdPrint")->isVisibleTo(m_form.get()));
     }
 
-    void commandsFollowTheCategories_data()
+    // Every surface as the user sees it, in each state the enabling pass knows: captions,
+    // shortcuts shown, order, separators, images and greyed items.
+    void surfacesShowTheirItems_data()
     {
-        QTest::addColumn<bool>("withCategories");
-        QTest::newRow("commands: categories stored, data commands on") << true;
-        QTest::newRow("commands: empty table, data commands off") << false;
+        QTest::addColumn<QString>("state");
+        QTest::addColumn<QString>("surface");
+        QTest::addColumn<QStringList>("shown");
+        const QList<QPair<QString, QStringList>> surfaces = {
+            {"Toolbar1", {"打印 / 打印*", "预览 / 打印预览*", "输出 / 数据输出*", "--", "增加 / 增加", "删除 / 删除*", "--",
+                          "帮助 / 帮助", "退出 / 退出"}},
+            {"menuBar", {"文件(&F)", "编辑(&E)", "工具(&T)"}},
+            {"mnuFile", {"打印设置", "打印\tCtrl+P*", "打印预览*", "数据输出*", "--", "退出"}},
+            {"mnuEdit", {"增加\tCtrl+I", "删除\tCtrl+D*"}},
+            {"mnuTool", {"计算器\tF9", "会计日历\tF7"}},
+            // No shortcuts here, and its add needs a category, unlike the toolbar's and the menu's.
+            {"mnuRight", {"打印*", "打印预览*", "数据输出*", "--", "增加*", "删除*", "--", "计算器", "会计日历", "--",
+                          "帮助", "退出"}},
+            {"order buttons", {"cmdUp*", "cmdDown*"}},
+        };
+        const QList<QPair<QString, bool>> states = {
+            {"empty table", false},
+            {"categories", true},
+            {"adding to an empty table", false},
+            {"adding after categories", true},
+            {"a cell being edited", true},
+            {"last category deleted", false},
+        };
+        for (const auto &[state, on] : states) {
+            for (const auto &[surface, items] : surfaces)
+                QTest::addRow("surfaces: %s, %s", qPrintable(state), qPrintable(surface))
+                    << state << surface << Switched(items, on);
+        }
     }
 
-    void commandsFollowTheCategories()
+    void surfacesShowTheirItems()
     {
-        QFETCH(bool, withCategories);
-        Open(withCategories ? ThreeCategories : QList<StoredCategory>{});
-        const QList<QObject *> switched = {
-            Action("Print"), Action("Preview"), Action("Export"), Action("Del"),
-            Action("barPreview"), Action("barPrint"), Action("barDout"), Action("barDel"),
-            Action("rightPrint"), Action("rightPreview"), Action("rightDout"), Action("rightAdd"),
-            Action("rightDel"), Find<QPushButton>("cmdUp"), Find<QPushButton>("cmdDown"),
-        };
-        const QList<QObject *> alwaysOn = {
-            Action("Add"), Action("Help"), Action("Exit"), Action("barSetup"), Action("barExit"),
-            Action("barAdd"), Action("barCalc"), Action("barCale"), Action("rightCalc"),
-            Action("rightCale"), Action("rightHelp"), Action("rightExit"),
-        };
-        for (QObject *o : switched)
-            QCOMPARE(o->property("enabled").toBool(), withCategories);
-        for (QObject *o : alwaysOn)
-            QVERIFY2(o->property("enabled").toBool(), qPrintable(o->objectName()));
+        QFETCH(QString, state);
+        QFETCH(QString, surface);
+        QFETCH(QStringList, shown);
+        const bool empty = state == "empty table" || state == "adding to an empty table";
+        Open(empty ? QList<StoredCategory>{} : state == "last category deleted" ? ThreeCategories.mid(0, 1) : ThreeCategories);
+        ShowActive();
+        if (state.startsWith("adding")) {
+            m_form->Toolbar1_ButtonClick(QStringLiteral("Add"));
+            QCOMPARE(Grid()->Row(), Grid()->NewRowIndex());
+        } else if (state == "a cell being edited") {
+            Grid()->edit(Grid()->currentIndex());
+            QCOMPARE(Grid()->EditState(), 1);
+        } else if (state == "last category deleted") {
+            m_fixture->messages->answers = {MsgAnswer::Yes};
+            m_form->Toolbar1_ButtonClick(QStringLiteral("Del"));
+            QCOMPARE(Grid()->Rows(), 1);
+        }
+
+        QStringList seen;
+        if (surface == "Toolbar1") {
+            seen = Shown(Toolbar());
+        } else if (surface == "menuBar") {
+            for (const QAction *top : Find<QMenuBar>("menuBar")->actions())
+                seen << top->text();
+        } else if (surface == "order buttons") {
+            for (const char *name : {"cmdUp", "cmdDown"})
+                seen << QLatin1String(name) + (Find<QPushButton>(name)->isEnabled() ? "" : " (off)");
+        } else {
+            // Opened the way the user opens it: a top menu from the menu bar, the context menu
+            // by a right release on the frame.
+            QMenu *menu = m_form->findChild<QMenu *>(surface);
+            QVERIFY(menu);
+            if (surface == "mnuRight")
+                QTest::mouseClick(Find<QWidget>("Frame1"), Qt::RightButton, Qt::NoModifier, QPoint(2, 60));
+            else
+                Find<QMenuBar>("menuBar")->setActiveAction(menu->menuAction());
+            QTRY_VERIFY(menu->isVisible());
+            seen = Shown(menu);
+            menu->hide();
+        }
+        QCOMPARE(seen, shown);
+        QVERIFY(m_fixture->messages->shown.size() == (state == "last category deleted" ? 1 : 0));
     }
 
     void shortcutsRunOnlyEnabledCommands_data()
@@ -264,9 +351,8 @@ private slots:
         QFETCH(QString, item);
         QFETCH(QStringList, commands);
         Open();
-        QAction *action = m_form->findChild<QAction *>(item);
+        QAction *action = m_form->CommandAction(item);
         QVERIFY(action);
-        QCOMPARE(m_form->CommandAction(item), action);
         action->trigger();
         QCOMPARE(Dispatched(), commands);
     }
@@ -284,9 +370,8 @@ private slots:
         const QPoint empty(Toolbar()->width() - 4, Toolbar()->height() / 2);
 
         QTest::mouseDClick(Toolbar(), Qt::LeftButton, Qt::NoModifier, empty);
-        QCOMPARE(Texts(Toolbar()->actions()), QStringList(7, QString()));
-        QCOMPARE(Texts(Toolbar()->actions(), true),
-                 (QStringList{"打印", "打印预览", "数据输出", "增加", "删除", "帮助", "退出"}));
+        QCOMPARE(Shown(Toolbar()), (QStringList{" / 打印", " / 打印预览", " / 数据输出", "--", " / 增加", " / 删除", "--",
+                                                " / 帮助", " / 退出"}));
         const int change = Toolbar()->height() - toolbarHeight;
         QVERIFY(change < 0);
         QTRY_COMPARE(m_form->height(), size.height() + change);
@@ -294,8 +379,8 @@ private slots:
         QCOMPARE(label->y(), labelAt.y() + change);
 
         QTest::mouseDClick(Toolbar(), Qt::LeftButton, Qt::NoModifier, empty);
-        QCOMPARE(Texts(Toolbar()->actions()),
-                 (QStringList{"打印", "预览", "输出", "增加", "删除", "帮助", "退出"}));
+        QCOMPARE(Shown(Toolbar()), (QStringList{"打印 / 打印", "预览 / 打印预览", "输出 / 数据输出", "--", "增加 / 增加",
+                                                "删除 / 删除", "--", "帮助 / 帮助", "退出 / 退出"}));
         QTRY_COMPARE(m_form->size(), size);
         QCOMPARE(frame->geometry(), frameAt);
         QCOMPARE(label->pos(), labelAt);
@@ -482,7 +567,7 @@ private slots:
         else if (way == "done")
             m_form->done(7);
         else
-            m_form->findChild<QAction *>(way)->trigger();
+            m_form->CommandAction(way)->trigger();
         QVERIFY(!m_form->isVisible());
         QCOMPARE(m_form->result(), result);
         QVERIFY(!basVcat::rsDsign());

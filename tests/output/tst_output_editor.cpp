@@ -34,7 +34,7 @@ private:
         QVERIFY(QTest::qWaitForWindowExposed(m_form.get()));
     }
 
-    QAction *Action(const char *name) const { return m_form->findChild<QAction *>(QLatin1String(name)); }
+    QAction *Action(const char *name) const { return m_form->CommandAction(QLatin1String(name)); }
 
 private slots:
     void init() { m_fixture = std::make_unique<OutputFixture>(data::Engine::Sqlite); }

@@ -140,7 +140,7 @@ private slots:
         if (how.startsWith(QLatin1Char('F')))
             QTest::keySequence(&form, QKeySequence(how));
         else
-            form.findChild<QAction *>(how)->trigger();
+            form.CommandAction(how)->trigger();
 
         if (calendar) {
             QVERIFY(seen);

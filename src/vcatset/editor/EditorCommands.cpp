@@ -10,45 +10,59 @@ using S = CommandSurface;
 constexpr int Key(Qt::Key key) { return int(key); }
 constexpr int Ctrl(Qt::Key key) { return int(Qt::CTRL) | int(key); }
 
+constexpr Command Actions[] = {
+    // name, command, design caption, text, button text, tip, image, shortcut, needs rows
+    {"Print", "Print", "打印", 28, 28, 28, "print", Ctrl(Qt::Key_P), true},
+    {"Preview", "Preview", "打印预览", 27, 33, 27, "preview", 0, true},
+    {"Export", "Export", "数据输出", 29, 49, 29, "dout", 0, true},
+    {"Add", "Add", "增加", 31, 31, 31, "add", Ctrl(Qt::Key_I), false},
+    {"Del", "Del", "删除", 32, 32, 32, "del", Ctrl(Qt::Key_D), true},
+    {"Help", "Help", "帮助", 50, 50, 50, "help", 0, false},
+    {"Exit", "Exit", "退出", 30, 30, 30, "exit", 0, false},
+    {"barSetup", CommandKey::Setup, "打印设置", 0, 0, 0, nullptr, 0, false},
+    {"barCalc", CommandKey::Calculator, "计算器", 34, 0, 0, nullptr, Key(Qt::Key_F9), false},
+    {"barCale", CommandKey::Calendar, "会计日历", 35, 0, 0, nullptr, Key(Qt::Key_F7), false},
+    // The context menu's add is one of its own: unlike the toolbar's and the Edit menu's, it
+    // needs a category.
+    {"rightAdd", "Add", "增加", 31, 0, 0, nullptr, 0, true},
+};
+
 constexpr CommandItem Items[] = {
-    // surface, name, command, design caption, text, tip, image, shortcut, needs rows
-    {S::Toolbar, "Print", "Print", "打印", 28, 28, "print", 0, true},
-    {S::Toolbar, "Preview", "Preview", "预览", 33, 27, "preview", 0, true},
-    {S::Toolbar, "Export", "Export", "数据输出", 49, 29, "dout", 0, true},
-    {S::Toolbar, "", nullptr, "", 0, 0, nullptr, 0, false},
-    {S::Toolbar, "Add", "Add", "增加", 31, 31, "add", 0, false},
-    {S::Toolbar, "Del", "Del", "删除", 32, 32, "del", 0, true},
-    {S::Toolbar, "", nullptr, "", 0, 0, nullptr, 0, false},
-    {S::Toolbar, "Help", "Help", "帮助", 50, 50, "help", 0, false},
-    {S::Toolbar, "Exit", "Exit", "退出", 30, 30, "exit", 0, false},
+    {S::Toolbar, "Print", "Print"},
+    {S::Toolbar, "Preview", "Preview"},
+    {S::Toolbar, "Export", "Export"},
+    {S::Toolbar, "", nullptr},
+    {S::Toolbar, "Add", "Add"},
+    {S::Toolbar, "Del", "Del"},
+    {S::Toolbar, "", nullptr},
+    {S::Toolbar, "Help", "Help"},
+    {S::Toolbar, "Exit", "Exit"},
 
-    {S::FileMenu, "barSetup", CommandKey::Setup, "打印设置", 0, 0, nullptr, 0, false},
-    {S::FileMenu, "barPrint", "Print", "打印", 28, 0, nullptr, Ctrl(Qt::Key_P), true},
-    {S::FileMenu, "barPreview", "Preview", "打印预览", 27, 0, nullptr, 0, true},
-    {S::FileMenu, "barDout", "Export", "数据输出", 29, 0, nullptr, 0, true},
-    {S::FileMenu, "Sep1", nullptr, "", 0, 0, nullptr, 0, false},
-    {S::FileMenu, "barExit", "Exit", "退出", 30, 0, nullptr, 0, false},
+    {S::FileMenu, "barSetup", "barSetup"},
+    {S::FileMenu, "barPrint", "Print"},
+    {S::FileMenu, "barPreview", "Preview"},
+    {S::FileMenu, "barDout", "Export"},
+    {S::FileMenu, "Sep1", nullptr},
+    {S::FileMenu, "barExit", "Exit"},
 
-    {S::EditMenu, "barAdd", "Add", "增加", 31, 0, nullptr, Ctrl(Qt::Key_I), false},
-    {S::EditMenu, "barDel", "Del", "删除", 32, 0, nullptr, Ctrl(Qt::Key_D), true},
+    {S::EditMenu, "barAdd", "Add"},
+    {S::EditMenu, "barDel", "Del"},
 
-    {S::ToolMenu, "barCalc", CommandKey::Calculator, "计算器", 34, 0, nullptr, Key(Qt::Key_F9), false},
-    {S::ToolMenu, "barCale", CommandKey::Calendar, "会计日历", 35, 0, nullptr, Key(Qt::Key_F7), false},
+    {S::ToolMenu, "barCalc", "barCalc"},
+    {S::ToolMenu, "barCale", "barCale"},
 
-    // The context items carry no shortcuts; their design captions only hint at them.
-    {S::Context, "rightPrint", "Print", "打印         Ctrl+P", 28, 0, nullptr, 0, true},
-    {S::Context, "rightPreview", "Preview", "打印预览", 27, 0, nullptr, 0, true},
-    {S::Context, "rightDout", "Export", "数据输出", 29, 0, nullptr, 0, true},
-    {S::Context, "Sep4", nullptr, "", 0, 0, nullptr, 0, false},
-    // Unlike the toolbar button and barAdd, the context's add needs rows.
-    {S::Context, "rightAdd", "Add", "增加         Ctrl+I", 31, 0, nullptr, 0, true},
-    {S::Context, "rightDel", "Del", "删除         Ctrl+D", 32, 0, nullptr, 0, true},
-    {S::Context, "Sep3", nullptr, "", 0, 0, nullptr, 0, false},
-    {S::Context, "rightCalc", CommandKey::Calculator, "计算器", 34, 0, nullptr, 0, false},
-    {S::Context, "rightCale", CommandKey::Calendar, "会计日历", 35, 0, nullptr, 0, false},
-    {S::Context, "rightLine4", nullptr, "", 0, 0, nullptr, 0, false},
-    {S::Context, "rightHelp", "Help", "帮助         F1", 50, 0, nullptr, 0, false},
-    {S::Context, "rightExit", "Exit", "退出", 30, 0, nullptr, 0, false},
+    {S::Context, "rightPrint", "Print"},
+    {S::Context, "rightPreview", "Preview"},
+    {S::Context, "rightDout", "Export"},
+    {S::Context, "Sep4", nullptr},
+    {S::Context, "rightAdd", "rightAdd"},
+    {S::Context, "rightDel", "Del"},
+    {S::Context, "Sep3", nullptr},
+    {S::Context, "rightCalc", "barCalc"},
+    {S::Context, "rightCale", "barCale"},
+    {S::Context, "rightLine4", nullptr},
+    {S::Context, "rightHelp", "Help"},
+    {S::Context, "rightExit", "Exit"},
 };
 
 constexpr CommandMenu Menus[] = {
@@ -59,7 +73,17 @@ constexpr CommandMenu Menus[] = {
 
 } // namespace
 
+std::span<const Command> Commands() { return Actions; }
 std::span<const CommandItem> CommandItems() { return Items; }
 std::span<const CommandMenu> CommandMenus() { return Menus; }
+
+const CommandItem *FindCommandItem(const QString &name, std::optional<CommandSurface> surface)
+{
+    for (const CommandItem &item : Items) {
+        if (item.command && QLatin1String(item.name) == name && (!surface || item.surface == *surface))
+            return &item;
+    }
+    return nullptr;
+}
 
 } // namespace vcat

@@ -1,7 +1,8 @@
 #pragma once
 
-#include <QtGlobal>
+#include <QString>
 
+#include <optional>
 #include <span>
 
 namespace vcat {
@@ -15,18 +16,25 @@ enum class CommandSurface {
     Context,  // mnuRight, the popup
 };
 
-// One toolbar button, menu item or context item. Every item runs its command through the
-// editor's one dispatch; the enabling pass switches the items that need rows.
+// One command as the user reaches it: a single action, shown by every surface that offers it
+// and switched once by the enabling pass. It runs through the editor's one dispatch.
+struct Command {
+    const char *name;     // object name: the name of its first item
+    const char *command;  // dispatch key
+    const char *caption;  // design caption
+    qint16 text;          // menu caption after load; 0 keeps the design caption
+    qint16 buttonText;    // toolbar caption after load; 0 off the toolbar
+    qint16 tip;           // toolbar tooltip after load; 0 none
+    const char *image;    // image key of ImageList1 (toolbar only); nullptr none
+    int shortcut;         // key combination, never shown by the context menu; 0 none
+    bool needsRows;       // switched by SetCommandsEnabled
+};
+
+// A toolbar button, menu item or context item: the action of a command, or a separator.
 struct CommandItem {
     CommandSurface surface;
-    const char *name;     // object name (the button key on the toolbar)
-    const char *command;  // dispatch key; nullptr for a separator
-    const char *caption;  // design caption
-    qint16 text;          // caption after load; 0 keeps the design caption
-    qint16 tip;           // tooltip after load (toolbar only); 0 none
-    const char *image;    // image key of ImageList1 (toolbar only); nullptr none
-    int shortcut;         // key combination; 0 none
-    bool needsRows;       // switched by SetCommandsEnabled
+    const char *name;     // the item's name (the button key on the toolbar); a separator's object name
+    const char *command;  // name of the Command it shows; nullptr for a separator
 };
 
 // A top menu of the menu bar and its caption after load.
@@ -37,9 +45,12 @@ struct CommandMenu {
     qint16 text;
 };
 
+std::span<const Command> Commands();
 // In the order the items appear on their surface.
 std::span<const CommandItem> CommandItems();
 std::span<const CommandMenu> CommandMenus();
+// The item of that name that shows a command, on the given surface or on any; null if none.
+const CommandItem *FindCommandItem(const QString &name, std::optional<CommandSurface> surface = std::nullopt);
 
 // Dispatch keys of the commands that have no toolbar button.
 namespace CommandKey {

@@ -27,6 +27,7 @@ class GridList;
 class HelpWindow;
 class PrintGrid;
 class ReportPrinter;
+struct Command;
 struct CommandItem;
 
 // The category editor window. Construction runs the load; a load that fails throws (the
@@ -48,8 +49,9 @@ public:
     void RefreshInUseMarker(int row);
     // The help file that the help command opens, set at load.
     QString HelpFile() const { return m_helpFile; }
-    // A toolbar button, menu item or context item of the command table, by object name.
-    QAction *CommandAction(const QString &name) const { return m_items.value(name); }
+    // The action a toolbar button, menu item or context item of the command table shows, by
+    // the item's name ("Print", "barPrint", "rightPrint" are one action); null for others.
+    QAction *CommandAction(const QString &name) const;
 
     int exec() override;
     void done(int result) override;
@@ -96,6 +98,8 @@ protected:
     void ShowHelp();
     // Pops up mnuRight at a point given in the coordinates of ref.
     void PopupRight(QWidget *ref, const QPoint &at);
+    void PopupRightAtCurrentCell();
+    bool AsksForPopupByKeyboard(QObject *watched, QEvent *event) const;
 
     void keyPressEvent(QKeyEvent *event) override;
     void showEvent(QShowEvent *event) override;
@@ -119,7 +123,10 @@ private:
     void BuildLayout();
     void BuildInUseMarker();
     void BuildCommands();
-    QAction *AddCommandItem(const CommandItem &item);
+    QAction *NewCommandAction(const Command &command);
+    void PlaceCommandItem(const CommandItem &item);
+    // What every item and the toolbar's entry point end in: the action's command, dispatched.
+    void RunCommand(QAction *action);
     void ConnectGrid();
     void Form_Load();
     void LoadCaptions();
@@ -133,7 +140,6 @@ private:
     void CloseWindow() { close(); }
     // Gives up what the editor holds of the module state; runs once, never throws.
     void ReleaseModuleState() noexcept;
-    QAction *Button(const QString &key) const { return m_buttons.value(key); }
 
     // Whether the category of the current row is in use, as the marker last showed it.
     bool m_rowInUse = false;
@@ -161,9 +167,7 @@ private:
     HelpWindow *m_help = nullptr;
     QMenu *mnuRight = nullptr;
 
-    QHash<QString, QAction *> m_buttons;          // toolbar buttons by key
-    QList<QAction *> m_captionButtons;            // buttons 1, 2, 3, 5, 6, 8, 9
-    QHash<QString, QAction *> m_items;            // every item of the command table by name
+    QHash<QString, QAction *> m_actions;          // one per command, by the command's name
     QHash<QString, QMenu *> m_menus;              // mnuFile, mnuEdit, mnuTool, mnuRight
     QList<QPair<QString, QIcon>> ImageList1;
 };

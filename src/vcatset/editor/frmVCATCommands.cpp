@@ -3,9 +3,10 @@
 #include "EditGrid.h"
 #include "EditorCommands.h"
 #include "GuardedCall.h"
-#include "Texts.h"
 #include "Twips.h"
 
+#include <QApplication>
+#include <QContextMenuEvent>
 #include <QEvent>
 #include <QKeyEvent>
 #include <QLabel>
@@ -18,18 +19,20 @@ namespace vcat {
 
 void frmVCAT::Toolbar1_ButtonClick(const QString &key)
 {
-    // Only the keys of the toolbar's own buttons, compared exactly.
+    // Only the keys of the toolbar's own buttons, compared exactly; the button's action runs,
+    // as a click on it would, whether or not it is enabled.
     // A slot a host may call directly: its failures end here too, shown with their number.
-    if (m_buttons.contains(key))
-        RunGuarded([&] { Dispatch(key); });
+    if (FindCommandItem(key, CommandSurface::Toolbar))
+        RunGuarded([this, &key] { RunCommand(CommandAction(key)); });
 }
 
-// The one enabling pass: every item of the command table that needs rows, and the order buttons.
+// The one enabling pass: every command that needs rows, once whatever the surfaces showing it,
+// and the order buttons.
 void frmVCAT::SetCommandsEnabled(bool enabled)
 {
-    for (const CommandItem &item : CommandItems()) {
-        if (item.needsRows)
-            m_items.value(QLatin1String(item.name))->setEnabled(enabled);
+    for (const Command &command : Commands()) {
+        if (command.needsRows)
+            m_actions.value(QLatin1String(command.name))->setEnabled(enabled);
     }
     cmdUp->setEnabled(enabled);
     cmdDown->setEnabled(enabled);
@@ -46,12 +49,9 @@ void frmVCAT::FollowStoredRows()
 void frmVCAT::ToggleToolbarText()
 {
     const int before = PxToTwipsY(Toolbar1->height(), this);
-    const bool hide = !m_captionButtons.first()->text().isEmpty();
-    for (const CommandItem &item : CommandItems()) {
-        if (item.surface == CommandSurface::Toolbar && item.command)
-            m_buttons.value(QLatin1String(item.command))->setText(hide ? QString() : LoadText(item.text));
-    }
-    // Without captions the buttons shrink to their images.
+    // The captions are the actions' icon texts, which the menus share: hidden, the buttons
+    // show their images alone and shrink to them.
+    const bool hide = Toolbar1->toolButtonStyle() != Qt::ToolButtonIconOnly;
     Toolbar1->setToolButtonStyle(hide ? Qt::ToolButtonIconOnly : Qt::ToolButtonTextUnderIcon);
     PlaceToolbar();
     FollowToolbar(before);
@@ -85,8 +85,43 @@ void frmVCAT::PopupRight(QWidget *ref, const QPoint &at)
     mnuRight->popup(ref->mapToGlobal(at));
 }
 
+// From the keyboard the popup opens at the current cell, where the user's eyes are.
+void frmVCAT::PopupRightAtCurrentCell()
+{
+    QWidget *viewport = grdDisMod->viewport();
+    const QRect cell = grdDisMod->visualRect(grdDisMod->currentIndex());
+    PopupRight(viewport, cell.isValid() ? cell.bottomLeft() : QPoint(0, 0));
+}
+
+// The Menu key and Shift+F10 open the popup where a right click would: on the grid or the
+// frame around it, never over a cell being edited (its text field has its own menu).
+bool frmVCAT::AsksForPopupByKeyboard(QObject *watched, QEvent *event) const
+{
+    // Events reach the filter while the window is still being built.
+    if (!grdDisMod || (event->type() != QEvent::ContextMenu && event->type() != QEvent::KeyPress))
+        return false;
+    // Only where the key first lands: a key a cell editor leaves alone travels up to the grid.
+    auto *target = qobject_cast<QWidget *>(watched);
+    if (!target || target != QApplication::focusWidget() || target->window() != this)
+        return false;
+    const bool onGrid = target == grdDisMod || target == grdDisMod->viewport();
+    if (!onGrid && target != m_client && target != Frame1 && target != this)
+        return false;
+    if (event->type() == QEvent::ContextMenu)
+        return static_cast<QContextMenuEvent *>(event)->reason() == QContextMenuEvent::Keyboard;
+    if (event->type() == QEvent::KeyPress) {
+        auto *key = static_cast<QKeyEvent *>(event);
+        return key->key() == Qt::Key_F10 && key->modifiers() == Qt::ShiftModifier;
+    }
+    return false;
+}
+
 bool frmVCAT::eventFilter(QObject *watched, QEvent *event)
 {
+    if (AsksForPopupByKeyboard(watched, event)) {
+        RunGuarded([this] { PopupRightAtCurrentCell(); });
+        return true;
+    }
     switch (event->type()) {
     case QEvent::KeyRelease: {
         // KeyUp with key preview: F1 runs help and goes no further.

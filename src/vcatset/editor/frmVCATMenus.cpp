@@ -6,6 +6,7 @@
 #include "ResourceImages.h"
 #include "Texts.h"
 
+#include <QAction>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
@@ -28,7 +29,8 @@ constexpr Image Images[] = {{"print", 141}, {"preview", 140}, {"dout", 177}, {"a
 
 } // namespace
 
-// Toolbar, menu bar and popup, all from the command table; every item goes to the one dispatch.
+// Toolbar, menu bar and popup, all from the command table: one action per command, placed on
+// every surface that offers it; every action goes to the one dispatch.
 void frmVCAT::BuildCommands()
 {
     for (const CommandMenu &menu : CommandMenus()) {
@@ -41,20 +43,10 @@ void frmVCAT::BuildCommands()
     mnuRight->setObjectName(QStringLiteral("mnuRight"));
     m_menus.insert(QStringLiteral("mnuRight"), mnuRight);
 
-    for (const CommandItem &item : CommandItems()) {
-        QAction *action = AddCommandItem(item);
-        if (!item.command)
-            continue;
-        const QString command = QLatin1String(item.command);
-        connect(action, &QAction::triggered, this, [this, command] {
-            RunGuarded([this, &command] { Dispatch(command); });
-        });
-        m_items.insert(action->objectName(), action);
-        if (item.surface == CommandSurface::Toolbar) {
-            m_buttons.insert(command, action);
-            m_captionButtons.append(action);
-        }
-    }
+    for (const Command &command : Commands())
+        m_actions.insert(QLatin1String(command.name), NewCommandAction(command));
+    for (const CommandItem &item : CommandItems())
+        PlaceCommandItem(item);
     PlaceToolbar();
 
     // The order buttons are commands too, but not of the table: they never leave the frame.
@@ -75,23 +67,45 @@ void frmVCAT::BuildCommands()
     orderKey(cmdDown, Qt::Key_Down, QStringLiteral("下移（Ctrl+↓）"), &frmVCAT::cmdDown_Click);
 }
 
-QAction *frmVCAT::AddCommandItem(const CommandItem &item)
+QAction *frmVCAT::NewCommandAction(const Command &command)
 {
-    QAction *action = nullptr;
-    if (item.surface == CommandSurface::Toolbar) {
-        action = item.command ? Toolbar1->addAction(QString::fromUtf8(item.caption)) : Toolbar1->addSeparator();
-    } else {
-        QMenu *menu = item.surface == CommandSurface::Context ? mnuRight
-                      : item.surface == CommandSurface::FileMenu ? m_menus.value(QStringLiteral("mnuFile"))
-                      : item.surface == CommandSurface::EditMenu ? m_menus.value(QStringLiteral("mnuEdit"))
-                                                                 : m_menus.value(QStringLiteral("mnuTool"));
-        action = item.command ? menu->addAction(QString::fromUtf8(item.caption)) : menu->addSeparator();
-    }
-    action->setObjectName(QLatin1String(item.name));
-    if (item.shortcut)
-        action->setShortcut(QKeySequence(QKeyCombination::fromCombined(item.shortcut)));
+    auto *action = new QAction(QString::fromUtf8(command.caption), this);
+    action->setObjectName(QLatin1String(command.name));
+    action->setData(QLatin1String(command.command));
+    if (command.shortcut)
+        action->setShortcut(QKeySequence(QKeyCombination::fromCombined(command.shortcut)));
+    // The images are the toolbar's; the menus draw none. The shortcuts are the menu bar's: the
+    // context menu lists its items bare, whatever the desktop's habit.
+    action->setIconVisibleInMenu(false);
+    action->setShortcutVisibleInContextMenu(false);
+    connect(action, &QAction::triggered, this, [this, action] { RunGuarded([this, action] { RunCommand(action); }); });
     return action;
 }
+
+void frmVCAT::PlaceCommandItem(const CommandItem &item)
+{
+    QWidget *surface = item.surface == CommandSurface::Toolbar ? static_cast<QWidget *>(Toolbar1) : mnuRight;
+    for (const CommandMenu &menu : CommandMenus()) {
+        if (menu.surface == item.surface)
+            surface = m_menus.value(QLatin1String(menu.name));
+    }
+    if (item.command) {
+        surface->addAction(m_actions.value(QLatin1String(item.command)));
+        return;
+    }
+    auto *separator = new QAction(surface);
+    separator->setSeparator(true);
+    separator->setObjectName(QLatin1String(item.name));
+    surface->addAction(separator);
+}
+
+QAction *frmVCAT::CommandAction(const QString &name) const
+{
+    const CommandItem *item = FindCommandItem(name);
+    return item ? m_actions.value(QLatin1String(item->command)) : nullptr;
+}
+
+void frmVCAT::RunCommand(QAction *action) { Dispatch(action->data().toString()); }
 
 void frmVCAT::Dispatch(const QString &command)
 {
@@ -115,20 +129,20 @@ void frmVCAT::Dispatch(const QString &command)
     (this->*run)();
 }
 
-// Captions and tooltips after load, from the text table; items with text 0 keep their design
-// caption, separators have none.
+// Captions and tooltips after load, from the text table: the menus show an action's text, the
+// toolbar its icon text. Commands with text 0 keep their design caption.
 void frmVCAT::LoadCaptions()
 {
     for (const CommandMenu &menu : CommandMenus())
         m_menus.value(QLatin1String(menu.name))->setTitle(LoadText(menu.text));
-    for (const CommandItem &item : CommandItems()) {
-        QAction *action = m_items.value(QLatin1String(item.name));
-        if (!action)
-            continue;
-        if (item.tip)
-            action->setToolTip(LoadText(item.tip));
-        if (item.text)
-            action->setText(LoadText(item.text));
+    for (const Command &command : Commands()) {
+        QAction *action = m_actions.value(QLatin1String(command.name));
+        if (command.text)
+            action->setText(LoadText(command.text));
+        if (command.tip)
+            action->setToolTip(LoadText(command.tip));
+        if (command.buttonText)
+            action->setIconText(LoadText(command.buttonText));
     }
     PlaceToolbar();
 }
@@ -138,12 +152,12 @@ void frmVCAT::LoadImages()
     ImageList1.clear();
     for (const Image &image : Images)
         ImageList1.append({QLatin1String(image.key), ResourceBitmapIcon(image.bitmap)});
-    for (const CommandItem &item : CommandItems()) {
-        if (!item.image)
+    for (const Command &command : Commands()) {
+        if (!command.image)
             continue;
         for (const auto &[key, icon] : ImageList1) {
-            if (key == QLatin1String(item.image))
-                m_items.value(QLatin1String(item.name))->setIcon(icon);
+            if (key == QLatin1String(command.image))
+                m_actions.value(QLatin1String(command.name))->setIcon(icon);
         }
     }
     // The window is laid out for a toolbar of 570 twips; it follows the one the texts gave.
