@@ -1,8 +1,7 @@
 #include "ArgumentChecks.h"
 
-#include "ConnectionUrl.h"
 #include "ConsoleLines.h"
-#include "DataError.h"
+#include "LedgerSession.h"
 #include "OutputTarget.h"
 
 #include <QFileInfo>
@@ -25,15 +24,11 @@ QString LedgerUrlProblem(const QString &url)
 {
     if (url.trimmed().isEmpty())
         return QStringLiteral("--ledger 需要一个账套地址");
-    data::ConnectionUrl where;
-    try {
-        where = data::ConnectionUrl::Parse(url);
-    } catch (const DataError &) {
+    // Other faults of the URL, and a server's ledger, are the open's to judge.
+    const std::optional<QString> ledgerFile = ledger::LedgerFileOf(url);
+    if (!ledgerFile)
         return {};
-    }
-    if (where.engine != data::Engine::Sqlite)
-        return {};
-    const QString path = where.path;
+    const QString path = *ledgerFile;
     if (path.isEmpty() || path == QLatin1String(":memory:"))
         return QStringLiteral("账套必须是一个文件，不能是内存数据库");
     const QFileInfo file(path);
@@ -45,13 +40,9 @@ QString LedgerUrlProblem(const QString &url)
 QString OutputFileProblem(const QString &file, const QString &ledgerUrl)
 {
     QStringList ledgerFiles;
-    try {
-        const data::ConnectionUrl where = data::ConnectionUrl::Parse(ledgerUrl);
-        if (where.engine == data::Engine::Sqlite)
-            ledgerFiles.append(where.path);
-    } catch (const DataError &) {
-        // A malformed address is the open's to report.
-    }
+    // A malformed address is the open's to report.
+    if (const std::optional<QString> ledgerFile = ledger::LedgerFileOf(ledgerUrl))
+        ledgerFiles.append(*ledgerFile);
     return OutputTargetProblem(file, ledgerFiles);
 }
 

@@ -1,18 +1,14 @@
 #include "Commands.h"
 
 #include "ArgumentChecks.h"
-#include "CommandLine.h"
 #include "ComponentLoader.h"
 #include "ConsoleLines.h"
 #include "DataError.h"
 #include "DisplayText.h"
 #include "ExitCodes.h"
-#include "LedgerSession.h"
+#include "HeadlessCommand.h"
 #include "OutputTarget.h"
 #include "VcatAudit.h"
-
-#include <QCoreApplication>
-#include <QDate>
 
 #include <cstdio>
 
@@ -41,10 +37,12 @@ int Print(const QByteArray &text, bool found)
 
 int RunAudit(int argc, char *argv[])
 {
-    CommandLine line(QStringLiteral("audit --ledger URL [--operator NAME] [--sign SIGN] [--period N] [--csv FILE] [--gaps]"),
-                     QStringLiteral("列出违反所属凭证类别限制的已存凭证；加 --gaps 则列出凭证号的断号与重号。"));
-    line.AddOption(QStringLiteral("ledger"), QStringLiteral("URL"), QStringLiteral("账套：SQLite 文件或 postgresql://user@host:port/db"));
-    line.AddOption(QStringLiteral("operator"), QStringLiteral("NAME"), QStringLiteral("操作员（默认 demo）"));
+    HeadlessCommand command(argc, argv,
+                            QStringLiteral("audit --ledger URL [--operator NAME] [--sign SIGN] [--period N] [--csv FILE] [--gaps]"),
+                            QStringLiteral("列出违反所属凭证类别限制的已存凭证；加 --gaps 则列出凭证号的断号与重号。"));
+    CommandLine &line = command.Line();
+    command.AddLedgerOption(QStringLiteral("账套：SQLite 文件或 postgresql://user@host:port/db"));
+    command.AddOperatorOption(QStringLiteral("操作员（默认 demo）"));
     line.AddOption(QStringLiteral("sign"), QStringLiteral("SIGN"), QStringLiteral("只查这个凭证类别"));
     line.AddOption(QStringLiteral("period"), QStringLiteral("N"), QStringLiteral("只查这个会计期间（从 1 起）"));
     line.AddOption(QStringLiteral("csv"), QStringLiteral("FILE"),
@@ -54,12 +52,8 @@ int RunAudit(int argc, char *argv[])
     line.AddNote(QStringLiteral("规则见 docs/audit.md。每张违反限制的凭证一行（期间、类别字、凭证号、日期、违反的限制、科目，"
                                 "TAB 分隔），之后每个类别一行（检查与违反的张数）。"));
     line.AddNote(QStringLiteral("退出码：0 未发现问题，4 发现问题，1 失败（stderr 一行，带错误号），2 参数错误。"));
-    if (const auto code = line.Parse(ArgumentsOf(argc, argv)))
+    if (const auto code = command.Parse())
         return *code;
-    const std::optional<QString> ledgerUrl = line.LedgerUrl();
-    if (!ledgerUrl)
-        return ExitCode::BadArguments;
-    const QString url = *ledgerUrl;
     AuditFilter filter;
     filter.sign = line.Value(QStringLiteral("sign"));
     if (line.IsSet(QStringLiteral("period"))) {
@@ -76,34 +70,28 @@ int RunAudit(int argc, char *argv[])
         ArgumentLine(QStringLiteral("--csv 只写违反限制的凭证，不能与 --gaps 同用"));
         return ExitCode::BadArguments;
     }
-    const QString operatorName = line.OperatorName();
-    if (!csv.isEmpty() && RefusedOutputFile(OutputFileProblem(csv, url)))
+    if (!csv.isEmpty() && RefusedOutputFile(OutputFileProblem(csv, command.Url())))
         return ExitCode::BadArguments;
 
-    QCoreApplication app(argc, argv);
-    QString error;
-    VcatAudit *audit = ComponentLoader().Audit(error);
-    if (!audit) {
-        FailureLine(DataErrorNumber::Other, error);
-        return ExitCode::Failed;
-    }
-    QByteArray text;
-    bool found = false;
-    try {
-        const ledger::LedgerSession session = ledger::OpenSession(url, operatorName, QDate::currentDate());
+    return command.Run(HeadlessCommand::Application::Core, [&] {
+        VcatAudit &audit = ComponentLoader().Audit();
+        QByteArray text;
+        bool found = false;
+        const ledger::LedgerSession session = command.OpenSession();
         if (!csv.isEmpty() && RefusedOutputFile(OutputTargetProblem(csv, session.ledger->DatabaseFiles())))
             return ExitCode::BadArguments;
         if (gaps) {
-            const QList<NumberingFinding> findings = audit->CheckNumbering(session.ledger, filter);
-            for (const QString &l : audit->NumberingLines(session.ledger, findings))
+            const QList<NumberingFinding> findings = audit.CheckNumbering(session.ledger, filter);
+            for (const QString &l : audit.NumberingLines(session.ledger, findings))
                 text += ledger::EscapeControls(l).toUtf8() + '\n';
             found = !findings.isEmpty();
         } else {
-            const RestrictionAudit result = audit->CheckRestrictions(session.ledger, filter);
-            for (const QStringList &row : audit->RestrictionRows(session.ledger, result))
+            const RestrictionAudit result = audit.CheckRestrictions(session.ledger, filter);
+            for (const QStringList &row : audit.RestrictionRows(session.ledger, result))
                 text += Line(row);
             found = !result.breaches.isEmpty();
-            if (!csv.isEmpty() && !audit->WriteRestrictionCsv(session.ledger, result, csv, error)) {
+            QString error;
+            if (!csv.isEmpty() && !audit.WriteRestrictionCsv(session.ledger, result, csv, error)) {
                 FailureLine(DataErrorNumber::Other, error);
                 return ExitCode::Failed;
             }
@@ -111,12 +99,9 @@ int RunAudit(int argc, char *argv[])
             if (IsStandardOutput(csv))
                 text.clear();
         }
-    } catch (const DataError &e) {
-        FailureLine(e.Number(), e.Description());
-        return ExitCode::Failed;
-    }
-    // Nothing is printed before the whole audit was read: a failure never leaves half a list.
-    return Print(text, found);
+        // Nothing is printed before the whole audit was read: a failure never leaves half a list.
+        return Print(text, found);
+    });
 }
 
 } // namespace vcat::app

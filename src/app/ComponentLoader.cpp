@@ -1,11 +1,12 @@
 #include "ComponentLoader.h"
 
+#include "DataError.h"
+#include "Failure.h"
+#include "HostModules.h"
 #include "VcatAudit.h"
 #include "VcatListing.h"
-#include "VcatOutput.h"
 #include "VcatSetPlugin.h"
 
-#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QPluginLoader>
@@ -13,55 +14,63 @@
 namespace vcat::app {
 namespace {
 
-const QString kBaseName = QStringLiteral("VcatSet");
+const QString kVcatSet = QStringLiteral("VcatSet");
+const QString kCore = QStringLiteral("VcatSetCore");
+const QString kPdf = QStringLiteral("VcatSetPdf");
 
-QStringList Candidates()
+QStringList Candidates(const QString &plugin)
 {
     QStringList files;
     const QString fromEnv = qEnvironmentVariable("VCAT_PLUGIN_PATH");
-    if (!fromEnv.isEmpty())
-        files << (QFileInfo(fromEnv).isDir() ? QDir(fromEnv).filePath(kBaseName) : fromEnv);
-    const QDir here(QCoreApplication::applicationDirPath());
-    files << here.filePath(kBaseName) << here.filePath(QStringLiteral("../lib/vcatset/") + kBaseName);
+    if (!fromEnv.isEmpty()) {
+        const QFileInfo given(fromEnv);
+        if (given.isDir())
+            files << QDir(fromEnv).filePath(plugin);
+        else
+            files << (plugin == kVcatSet ? fromEnv : given.dir().filePath(plugin));
+    }
+    for (const QString &folder : ModuleFolders())
+        files << QDir(folder).filePath(plugin);
     return files;
 }
 
 } // namespace
 
-QObject *ComponentLoader::Root(const char *iid, QString &error)
+QObject *ComponentLoader::Root(const QString &plugin, const char *iid, QString &error)
 {
     QStringList problems;
-    for (const QString &file : Candidates()) {
+    for (const QString &file : Candidates(plugin)) {
         QPluginLoader loader(file);
         QObject *root = loader.instance();
         if (root && root->qt_metacast(iid))
             return root;
         problems << (root ? QStringLiteral("%1 不提供 %2").arg(file, QLatin1String(iid)) : loader.errorString());
     }
-    error = QStringLiteral("无法载入 VcatSet 插件（可用 VCAT_PLUGIN_PATH 指定）：%1")
-                .arg(problems.join(QStringLiteral("; ")));
+    error = QStringLiteral("无法载入 %1 插件（可用 VCAT_PLUGIN_PATH 指定）：%2").arg(plugin, problems.join(QStringLiteral("; ")));
     return nullptr;
+}
+
+QObject &ComponentLoader::Root(const QString &plugin, const char *iid)
+{
+    QString error;
+    if (QObject *root = Root(plugin, iid, error))
+        return *root;
+    throw Failure{DataErrorNumber::Other, error, {}};
 }
 
 std::unique_ptr<QObject> ComponentLoader::Create(QString &error)
 {
-    auto *factory = qobject_cast<VcatSetFactory *>(Root(VcatSetFactory_iid, error));
+    auto *factory = qobject_cast<VcatSetFactory *>(Root(kVcatSet, VcatSetFactory_iid, error));
     return factory ? std::unique_ptr<QObject>(factory->CreateVcatSet()) : nullptr;
 }
 
-VcatListing *ComponentLoader::Listing(QString &error)
-{
-    return qobject_cast<VcatListing *>(Root(VcatListing_iid, error));
-}
+VcatListing &ComponentLoader::Listing() { return *qobject_cast<VcatListing *>(&Root(kCore, VcatListing_iid)); }
 
-VcatAudit *ComponentLoader::Audit(QString &error)
-{
-    return qobject_cast<VcatAudit *>(Root(VcatAudit_iid, error));
-}
+VcatAudit &ComponentLoader::Audit() { return *qobject_cast<VcatAudit *>(&Root(kCore, VcatAudit_iid)); }
 
-VcatOutput *ComponentLoader::Output(QString &error)
+VcatOutput &ComponentLoader::Output(VcatOutput::Format format)
 {
-    return qobject_cast<VcatOutput *>(Root(VcatOutput_iid, error));
+    return *qobject_cast<VcatOutput *>(&Root(format == VcatOutput::Format::Pdf ? kPdf : kCore, VcatOutput_iid));
 }
 
 } // namespace vcat::app

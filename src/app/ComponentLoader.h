@@ -1,5 +1,7 @@
 #pragma once
 
+#include "VcatOutput.h"
+
 #include <QObject>
 #include <QString>
 
@@ -8,28 +10,29 @@
 namespace vcat {
 class VcatAudit;
 class VcatListing;
-class VcatOutput;
 }
 
 namespace vcat::app {
 
-// Loads the VcatSet plugin and reaches the component through its interfaces only. The plugin
-// is looked for in VCAT_PLUGIN_PATH (the file or its folder), next to this program (the build
-// tree), then in ../lib/vcatset beside it (an installed tree).
+// Loads the component's plugins and reaches the component through their interfaces only:
+// VcatSet (the windows), VcatSetCore (listing, audit, Excel and CSV; Qt Core and Qt SQL
+// alone) and VcatSetPdf (the PDF; Qt Gui, no window). A plugin is looked for in
+// VCAT_PLUGIN_PATH (VcatSet's file, or the folder of them all), next to this program (the build
+// tree), then in ../lib/vcatset beside it (an installed tree). Every plugin stays loaded.
 class ComponentLoader {
 public:
     // A new clsVcatSet; nullptr, with error set, when no plugin could be loaded.
     std::unique_ptr<QObject> Create(QString &error);
-    // The plugin's listing of categories (it stays loaded); nullptr, with error set, when the
-    // plugin cannot be loaded or offers none.
-    VcatListing *Listing(QString &error);
-    // The plugin's audit of stored vouchers, likewise.
-    VcatAudit *Audit(QString &error);
-    // The plugin's listing as a file, likewise.
-    VcatOutput *Output(QString &error);
+    // The services without a window. Each throws Failure (3000, which files were tried) when
+    // its plugin cannot be loaded or offers none.
+    VcatListing &Listing();
+    VcatAudit &Audit();
+    // The listing as a file of that format: only a PDF loads Qt Gui.
+    VcatOutput &Output(VcatOutput::Format format);
 
 private:
-    QObject *Root(const char *iid, QString &error);
+    QObject *Root(const QString &plugin, const char *iid, QString &error);
+    QObject &Root(const QString &plugin, const char *iid);
 };
 
 } // namespace vcat::app

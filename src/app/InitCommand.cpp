@@ -1,13 +1,9 @@
 #include "Commands.h"
 
-#include "ArgumentChecks.h"
-#include "CommandLine.h"
 #include "ConsoleLines.h"
-#include "DataError.h"
 #include "ExitCodes.h"
+#include "HeadlessCommand.h"
 #include "LedgerInit.h"
-
-#include <QCoreApplication>
 
 #include <cstdio>
 
@@ -15,33 +11,27 @@ namespace vcat::app {
 
 int RunInit(int argc, char *argv[])
 {
-    CommandLine line(QStringLiteral("init --ledger URL [--demo empty|populated]"),
-                     QStringLiteral("在一个新文件或一个空数据库中建立演示账套；已有内容的文件或数据库一字不改。"));
-    line.AddOption(QStringLiteral("ledger"), QStringLiteral("URL"),
-                   QStringLiteral("SQLite 文件（sqlite:PATH 或 PATH）或 postgresql://user@host:port/db"));
+    HeadlessCommand command(argc, argv, QStringLiteral("init --ledger URL [--demo empty|populated]"),
+                            QStringLiteral("在一个新文件或一个空数据库中建立演示账套；已有内容的文件或数据库一字不改。"));
+    CommandLine &line = command.Line();
+    command.AddLedgerOption(QStringLiteral("SQLite 文件（sqlite:PATH 或 PATH）或 postgresql://user@host:port/db"));
     line.AddOption(QStringLiteral("demo"), QStringLiteral("KIND"),
                    QStringLiteral("empty：没有凭证类别（默认）；populated：收付转三类和一年的凭证"));
     line.AddNote(QStringLiteral("PostgreSQL：只在不含任何用户对象（模式、表、视图、序列、类型、函数、大对象等）的数据库中建立；"
                                 "建立账套的同一事务中收回 PUBLIC 对该数据库的 CONNECT 权限，此后只有属主、超级用户和另行授权的角色可以连接。"));
     line.AddNote(QStringLiteral("退出码：0 已建立，1 失败（stderr 一行，带错误号），2 参数错误或目标已有内容（未作任何改动）。"));
-    line.AddOption(QStringLiteral("verbose"), QString(), QStringLiteral("失败时再给一行开发者详情（操作、语句、数据库原文）"));
-    if (const auto code = line.Parse(ArgumentsOf(argc, argv)))
+    command.AddVerboseOption();
+    if (const auto code = command.Parse())
         return *code;
-    SetVerbose(line.IsSet(QStringLiteral("verbose")));
-    const std::optional<QString> ledgerUrl = line.LedgerUrl();
-    if (!ledgerUrl)
-        return ExitCode::BadArguments;
-    const QString url = *ledgerUrl;
     const QString demo = line.IsSet(QStringLiteral("demo")) ? line.Value(QStringLiteral("demo")) : QStringLiteral("empty");
     if (demo != QLatin1String("empty") && demo != QLatin1String("populated")) {
         ArgumentLine(QStringLiteral("--demo 只能是 empty 或 populated"));
         return ExitCode::BadArguments;
     }
 
-    QCoreApplication app(argc, argv);
-    try {
+    return command.Run(HeadlessCommand::Application::Core, [&] {
         const ledger::InitResult result = ledger::InitDemoLedger(
-            url, demo == QLatin1String("populated") ? ledger::DemoKind::Populated : ledger::DemoKind::Empty);
+            command.Url(), demo == QLatin1String("populated") ? ledger::DemoKind::Populated : ledger::DemoKind::Empty);
         if (!result.created) {
             NoticeLine(QStringLiteral("%1 已有内容，只在新文件或空数据库中建立账套；未作任何改动").arg(result.where));
             return ExitCode::BadArguments;
@@ -52,10 +42,7 @@ int RunInit(int argc, char *argv[])
         std::fwrite(text.constData(), 1, size_t(text.size()), stdout);
         std::fflush(stdout);
         return ExitCode::Done;
-    } catch (const DataError &e) {
-        FailureLine(e);
-        return ExitCode::Failed;
-    }
+    });
 }
 
 } // namespace vcat::app

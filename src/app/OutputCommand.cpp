@@ -1,20 +1,14 @@
 #include "Commands.h"
 
 #include "ArgumentChecks.h"
-#include "CommandLine.h"
 #include "ComponentLoader.h"
 #include "ConsoleLines.h"
-#include "DataError.h"
 #include "ExitCodes.h"
-#include "LedgerSession.h"
+#include "HeadlessCommand.h"
 #include "OutputTarget.h"
 #include "VcatOutput.h"
 
-#include <QApplication>
-#include <QDate>
-
 #include <cstdio>
-#include <exception>
 
 namespace vcat::app {
 namespace {
@@ -28,9 +22,10 @@ struct FileOption {
 int WriteListing(int argc, char *argv[], const QString &synopsis, const QString &description,
                  std::initializer_list<FileOption> files)
 {
-    CommandLine line(synopsis, description);
-    line.AddOption(QStringLiteral("ledger"), QStringLiteral("URL"), QStringLiteral("账套：SQLite 文件或 postgresql://user@host:port/db"));
-    line.AddOption(QStringLiteral("operator"), QStringLiteral("NAME"), QStringLiteral("操作员（默认 demo），其页面设置和报表库"));
+    HeadlessCommand command(argc, argv, synopsis, description);
+    CommandLine &line = command.Line();
+    command.AddLedgerOption(QStringLiteral("账套：SQLite 文件或 postgresql://user@host:port/db"));
+    command.AddOperatorOption(QStringLiteral("操作员（默认 demo），其页面设置和报表库"));
     for (const FileOption &file : files)
         line.AddOption(QLatin1String(file.name), QStringLiteral("FILE"), QString::fromUtf8(file.description));
     line.AddNote(QStringLiteral("不需要显示器。文件要么完整写成，要么不动（先写临时文件再改名）；FILE 为 - 或 "
@@ -38,12 +33,8 @@ int WriteListing(int argc, char *argv[], const QString &synopsis, const QString 
                                 "（-wal、-shm、-journal），无论经哪个名字（退出码 2，什么都不动）。"));
     line.AddNote(QStringLiteral("退出码：0 完成（stdout 一行“已写入 FILE”），1 失败或没有凭证类别（stderr 一行），"
                                 "2 参数错误。"));
-    if (const auto code = line.Parse(ArgumentsOf(argc, argv)))
+    if (const auto code = command.Parse())
         return *code;
-    const std::optional<QString> ledgerUrl = line.LedgerUrl();
-    if (!ledgerUrl)
-        return ExitCode::BadArguments;
-    const QString url = *ledgerUrl;
     const FileOption *chosen = nullptr;
     for (const FileOption &file : files) {
         if (!line.IsSet(QLatin1String(file.name)))
@@ -59,42 +50,30 @@ int WriteListing(int argc, char *argv[], const QString &synopsis, const QString 
         return ExitCode::BadArguments;
     }
     const QString path = line.Value(QLatin1String(chosen->name));
-    const QString operatorName = line.OperatorName();
-    if (RefusedOutputFile(OutputFileProblem(path, url)))
+    if (RefusedOutputFile(OutputFileProblem(path, command.Url())))
         return ExitCode::BadArguments;
 
-    // Nothing is shown: the report is drawn offscreen, with or without a display.
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    QString error;
-    VcatOutput *output = ComponentLoader().Output(error);
-    if (!output) {
-        FailureLine(DataErrorNumber::Other, error);
-        return ExitCode::Failed;
-    }
-    QStringList messages;
-    try {
-        const ledger::LedgerSession session = ledger::OpenSession(url, operatorName, QDate::currentDate());
-        if (RefusedOutputFile(OutputTargetProblem(path, session.ledger->DatabaseFiles())))
-            return ExitCode::BadArguments;
-        if (!output->WriteListing(session.ledger, chosen->format, path, messages)) {
-            NoticeLine(messages.isEmpty() ? QStringLiteral("没有写入 %1").arg(path) : messages.constLast());
-            return ExitCode::Failed;
+    // Only the PDF is drawn, and only it needs Qt Gui.
+    const bool draws = chosen->format == VcatOutput::Format::Pdf;
+    return command.Run(draws ? HeadlessCommand::Application::Gui : HeadlessCommand::Application::Core, [&] {
+        VcatOutput &output = ComponentLoader().Output(chosen->format);
+        QStringList messages;
+        {
+            const ledger::LedgerSession session = command.OpenSession();
+            if (RefusedOutputFile(OutputTargetProblem(path, session.ledger->DatabaseFiles())))
+                return ExitCode::BadArguments;
+            if (!output.WriteListing(session.ledger, chosen->format, path, messages)) {
+                NoticeLine(messages.isEmpty() ? QStringLiteral("没有写入 %1").arg(path) : messages.constLast());
+                return ExitCode::Failed;
+            }
         }
-    } catch (const DataError &e) {
-        FailureLine(e.Number(), e.Description());
-        return ExitCode::Failed;
-    } catch (const std::exception &e) {
-        FailureLine(DataErrorNumber::Other, QString::fromUtf8(e.what()));
-        return ExitCode::Failed;
-    }
-    for (const QString &message : messages)
-        NoticeLine(message);
-    if (IsStandardOutput(path))
-        return ExitCode::Done;
-    std::printf("%s\n", QStringLiteral("已写入 %1").arg(path).toUtf8().constData());
-    return std::fflush(stdout) == 0 ? ExitCode::Done : ExitCode::Failed;
+        for (const QString &message : messages)
+            NoticeLine(message);
+        if (IsStandardOutput(path))
+            return ExitCode::Done;
+        std::printf("%s\n", QStringLiteral("已写入 %1").arg(path).toUtf8().constData());
+        return std::fflush(stdout) == 0 ? ExitCode::Done : ExitCode::Failed;
+    });
 }
 
 } // namespace

@@ -1,5 +1,7 @@
 #include "LedgerSession.h"
 
+#include "ConnectionUrl.h"
+#include "DataError.h"
 #include "DisplayText.h"
 #include "LedgerSchema.h"
 #include "RecognisedOpen.h"
@@ -58,6 +60,19 @@ LedgerSession OpenSession(const QString &url, const QString &operatorName, const
     session.login->Init(session.settings, operatorName, zt,
                         std::dynamic_pointer_cast<data::SqlDatabase>(session.ledger->LedgerDatabase()));
     return session;
+}
+
+std::optional<QString> LedgerFileOf(const QString &url)
+{
+    data::ConnectionUrl where;
+    try {
+        where = data::ConnectionUrl::Parse(url);
+    } catch (const DataError &) {
+        return std::nullopt;
+    }
+    if (where.engine != data::Engine::Sqlite)
+        return std::nullopt;
+    return where.path;
 }
 
 } // namespace vcat::ledger

@@ -8,6 +8,7 @@
 #include <QString>
 
 #include <memory>
+#include <optional>
 
 namespace vcat::ledger {
 
@@ -26,5 +27,9 @@ struct LedgerSession {
 // ledger, 3000 for an unknown operator.
 LedgerSession OpenSession(const QString &url, const QString &operatorName, const QDate &operateDate = {},
                           const QString &ztNum = {});
+
+// The SQLite file a ledger URL names, as written (possibly empty or ":memory:"), before anything
+// is opened; nullopt for a server's ledger or a URL that the open will refuse.
+std::optional<QString> LedgerFileOf(const QString &url);
 
 } // namespace vcat::ledger

@@ -1,7 +1,5 @@
 #include "OutputChoice.h"
 
-#include "OutputTarget.h"
-
 #include <QFileDialog>
 #include <QPaintEngine>
 #include <QPrintDialog>
@@ -32,16 +30,6 @@ private:
 };
 
 } // namespace
-
-bool OutputGuard::Accepts(const QString &path) const
-{
-    const QString problem = OutputTargetProblem(path, protectedFiles);
-    if (problem.isEmpty())
-        return true;
-    if (refused)
-        refused(problem);
-    return false;
-}
 
 QString AskExportFile(QWidget *owner, const OutputGuard &guard)
 {

@@ -1,24 +1,13 @@
 #pragma once
 
-#include <QString>
-#include <QStringList>
+#include "OutputGuard.h"
 
-#include <functional>
+#include <QString>
 
 class QPrinter;
 class QWidget;
 
 namespace vcat {
-
-// The files an output of the control may not write (the ledger's databases) and whom to tell
-// when a dialog's choice is one of them.
-struct OutputGuard {
-    QStringList protectedFiles;
-    std::function<void(const QString &)> refused;
-
-    // Whether path may be written; if not, refused hears why.
-    bool Accepts(const QString &path) const;
-};
 
 // The export's save dialog (Excel or CSV). A refused name keeps the dialog open (a native
 // dialog opens again) so that the user can choose another; empty when cancelled.

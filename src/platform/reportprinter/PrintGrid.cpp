@@ -1,6 +1,7 @@
 #include "PrintGrid.h"
 
 #include "GridAlignment.h"
+#include "PrintTable.h"
 #include "Twips.h"
 
 #include <QAbstractTableModel>
@@ -8,62 +9,40 @@
 
 namespace vcat {
 
-namespace {
-constexpr int kDefaultColWidth = 1000; // twips
-constexpr int kDefaultRowHeight = 320; // twips
-constexpr int kDefaultAlignment = 9;   // general
-} // namespace
-
 class PrintGridModel final : public QAbstractTableModel {
 public:
     using QAbstractTableModel::QAbstractTableModel;
 
-    int rowCount(const QModelIndex &parent = {}) const override { return parent.isValid() ? 0 : int(rows.size()); }
-    int columnCount(const QModelIndex &parent = {}) const override { return parent.isValid() ? 0 : cols; }
+    int rowCount(const QModelIndex &parent = {}) const override { return parent.isValid() ? 0 : table.Rows(); }
+    int columnCount(const QModelIndex &parent = {}) const override { return parent.isValid() ? 0 : table.Cols(); }
     QVariant data(const QModelIndex &index, int role) const override
     {
         if (!index.isValid())
             return {};
         if (role == Qt::DisplayRole)
-            return rows[index.row()].value(index.column());
+            return table.RowCells(index.row()).value(index.column());
         if (role == Qt::TextAlignmentRole)
-            return QVariant::fromValue(GridAlignmentToQt(alignments[index.column()]));
+            return QVariant::fromValue(GridAlignmentToQt(table.ColAlignment(index.column())));
         return {};
     }
 
     void Resize(int newRows, int newCols)
     {
         beginResetModel();
-        cols = newCols;
-        alignments.resize(cols, kDefaultAlignment);
-        widths.resize(cols, kDefaultColWidth);
-        rows.resize(newRows);
-        heights.resize(newRows, kDefaultRowHeight);
-        for (QStringList &cells : rows) {
-            while (cells.size() < cols)
-                cells.append(QString());
-            cells.resize(cols);
-        }
+        table.SetCols(newCols);
+        table.SetRows(newRows);
         endResetModel();
     }
 
-    void Append(QStringList cells)
+    void Append(const QStringList &cells)
     {
-        while (cells.size() < cols)
-            cells.append(QString());
-        cells.resize(cols);
-        const int at = int(rows.size());
+        const int at = table.Rows();
         beginInsertRows({}, at, at);
-        rows.push_back(std::move(cells));
-        heights.push_back(kDefaultRowHeight);
+        table.AddItem(cells);
         endInsertRows();
     }
 
-    std::vector<QStringList> rows;
-    std::vector<int> heights;
-    std::vector<int> widths;
-    std::vector<int> alignments;
-    int cols = 0;
+    PrintTable table;
 };
 
 PrintGrid::PrintGrid(QWidget *parent) : QTableView(parent), m_model(new PrintGridModel(this))
@@ -90,9 +69,9 @@ void PrintGrid::ShowModel()
 void PrintGrid::ApplySizes()
 {
     for (int c = 0; c < Cols(); ++c)
-        setColumnWidth(c, TwipsToPxX(m_model->widths[c], this));
+        setColumnWidth(c, TwipsToPxX(m_model->table.ColWidth(c), this));
     for (int r = 0; r < Rows(); ++r)
-        setRowHeight(r, TwipsToPxY(m_model->heights[r], this));
+        setRowHeight(r, TwipsToPxY(m_model->table.RowHeight(r), this));
 }
 
 void PrintGrid::showEvent(QShowEvent *event)
@@ -102,11 +81,11 @@ void PrintGrid::showEvent(QShowEvent *event)
     QTableView::showEvent(event);
 }
 
-int PrintGrid::Rows() const { return int(m_model->rows.size()); }
-int PrintGrid::Cols() const { return m_model->cols; }
+int PrintGrid::Rows() const { return m_model->table.Rows(); }
+int PrintGrid::Cols() const { return m_model->table.Cols(); }
 void PrintGrid::SetRows(int rows)
 {
-    m_model->Resize(qMax(0, rows), m_model->cols);
+    m_model->Resize(qMax(0, rows), Cols());
     if (Showing())
         ApplySizes(); // a reset gives every row and column the view's default size
 }
@@ -118,11 +97,11 @@ void PrintGrid::SetCols(int cols)
         ApplySizes();
 }
 
-QString PrintGrid::TextMatrix(int row, int col) const { return m_model->rows.at(row).at(col); }
+QString PrintGrid::TextMatrix(int row, int col) const { return m_model->table.TextMatrix(row, col); }
 
 void PrintGrid::SetTextMatrix(int row, int col, const QString &text)
 {
-    m_model->rows.at(row)[col] = text;
+    m_model->table.SetTextMatrix(row, col, text);
     const QModelIndex index = m_model->index(row, col);
     emit m_model->dataChanged(index, index);
 }
@@ -131,33 +110,33 @@ void PrintGrid::AddItem(const QString &tabJoined) { m_model->Append(tabJoined.sp
 
 void PrintGrid::AddItem(const QStringList &cells) { m_model->Append(cells); }
 
-int PrintGrid::ColWidth(int col) const { return m_model->widths.at(col); }
+int PrintGrid::ColWidth(int col) const { return m_model->table.ColWidth(col); }
 
 void PrintGrid::SetColWidth(int col, int twips)
 {
-    m_model->widths.at(col) = twips;
+    m_model->table.SetColWidth(col, twips);
     if (Showing())
         setColumnWidth(col, TwipsToPxX(twips, this));
 }
 
-int PrintGrid::RowHeight(int row) const { return m_model->heights.at(row); }
+int PrintGrid::RowHeight(int row) const { return m_model->table.RowHeight(row); }
 
 void PrintGrid::SetRowHeight(int row, int twips)
 {
-    m_model->heights.at(row) = twips;
+    m_model->table.SetRowHeight(row, twips);
     if (Showing())
         setRowHeight(row, TwipsToPxY(twips, this));
 }
 
-int PrintGrid::ColAlignment(int col) const { return m_model->alignments.at(col); }
+int PrintGrid::ColAlignment(int col) const { return m_model->table.ColAlignment(col); }
 
 void PrintGrid::SetColAlignment(int col, int code)
 {
-    m_model->alignments.at(col) = code;
+    m_model->table.SetColAlignment(col, code);
     if (Rows() > 0)
         emit m_model->dataChanged(m_model->index(0, col), m_model->index(Rows() - 1, col));
 }
 
-const QStringList &PrintGrid::RowCells(int row) const { return m_model->rows.at(row); }
+const QStringList &PrintGrid::RowCells(int row) const { return m_model->table.RowCells(row); }
 
 } // namespace vcat

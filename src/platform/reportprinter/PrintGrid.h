@@ -1,9 +1,9 @@
 #pragma once
 
+#include "ReportGrid.h"
+
 #include <QStringList>
 #include <QTableView>
-
-#include <vector>
 
 namespace vcat {
 
@@ -11,34 +11,31 @@ class PrintGridModel;
 
 // A read-only grid of text cells whose layout is kept in twips: column widths, row heights
 // and column alignments (the grid codes 0-8). The report printer takes its body from it.
-class PrintGrid : public QTableView {
+class PrintGrid : public QTableView, public ReportGrid {
     Q_OBJECT
 public:
     explicit PrintGrid(QWidget *parent = nullptr);
     ~PrintGrid() override;
 
-    int Rows() const;
-    int Cols() const;
-    // Shrinking drops the rows or columns beyond; growing adds empty ones (320 twips high).
-    void SetRows(int rows);
-    void SetCols(int cols);
+    int Rows() const override;
+    int Cols() const override;
+    void SetRows(int rows) override;
+    void SetCols(int cols) override;
 
-    QString TextMatrix(int row, int col) const;
-    void SetTextMatrix(int row, int col, const QString &text);
+    QString TextMatrix(int row, int col) const override;
+    void SetTextMatrix(int row, int col, const QString &text) override;
     // Appends a row given as its cells joined by TAB.
     void AddItem(const QString &tabJoined);
-    // Appends a row given cell by cell: a cell's own TAB stays in it.
-    void AddItem(const QStringList &cells);
+    void AddItem(const QStringList &cells) override;
 
-    int ColWidth(int col) const;  // twips
-    void SetColWidth(int col, int twips);
-    int RowHeight(int row) const; // twips
-    void SetRowHeight(int row, int twips);
-    int ColAlignment(int col) const;
-    void SetColAlignment(int col, int code);
+    int ColWidth(int col) const override;
+    void SetColWidth(int col, int twips) override;
+    int RowHeight(int row) const override;
+    void SetRowHeight(int row, int twips) override;
+    int ColAlignment(int col) const override;
+    void SetColAlignment(int col, int code) override;
 
-    // The cells of one row, column order.
-    const QStringList &RowCells(int row) const;
+    const QStringList &RowCells(int row) const override;
 
 protected:
     void showEvent(QShowEvent *event) override;

@@ -1,10 +1,10 @@
 #include "ReportContent.h"
 
-#include "PrintGrid.h"
+#include "ReportGrid.h"
 
 namespace vcat {
 
-ReportBody ReportBody::FromGrid(const PrintGrid &grid)
+ReportBody ReportBody::FromGrid(const ReportGrid &grid)
 {
     ReportBody body;
     for (int c = 0; c < grid.Cols(); ++c) {

@@ -9,7 +9,7 @@
 
 namespace vcat {
 
-class PrintGrid;
+class ReportGrid;
 
 // The body of a report: a copy of the grid's cells and layout, row 0 being the header row
 // that every page repeats. Widths and heights in twips, alignments as grid codes.
@@ -19,7 +19,7 @@ struct ReportBody {
     std::vector<int> rowHeights;
     std::vector<QStringList> rows;
 
-    static ReportBody FromGrid(const PrintGrid &grid);
+    static ReportBody FromGrid(const ReportGrid &grid);
 };
 
 // Everything one rendering needs, read before any page is drawn.

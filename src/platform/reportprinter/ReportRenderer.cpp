@@ -1,7 +1,7 @@
 #include "ReportRenderer.h"
 
 #include "GridAlignment.h"
-#include "Twips.h"
+#include "TwipsPerInch.h"
 
 #include <QPagedPaintDevice>
 #include <QPainter>

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "TwipsPerInch.h"
+
 #include <QRect>
 
 class QWidget;
@@ -8,8 +10,6 @@ namespace vcat {
 
 // Window layouts are given in twips (1440 per inch); these turn them into pixels by the
 // logical DPI of the screen the reference widget is on (the primary screen without one).
-constexpr int TwipsPerInch = 1440;
-
 int TwipsToPx(int twips, const QWidget *ref = nullptr);
 int TwipsToPxX(int twips, const QWidget *ref = nullptr);
 int TwipsToPxY(int twips, const QWidget *ref = nullptr);

@@ -1,6 +1,6 @@
 #include "frmVCAT.h"
 
-#include "HelpFile.h"
+#include "ComponentFolder.h"
 #include "OutputCommands.h"
 
 namespace vcat {

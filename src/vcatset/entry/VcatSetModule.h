@@ -1,20 +1,21 @@
 #pragma once
 
 #include "AuditService.h"
+#include "PdfListingOutput.h"
 #include "VcatSetListing.h"
-#include "VcatSetOutput.h"
 #include "VcatSetPlugin.h"
 
 #include <QObject>
 
 namespace vcat {
 
-// The root object of the VcatSet plugin: it creates clsVcatSet objects for the host.
+// The root object of the VcatSet plugin: it creates clsVcatSet objects for the host, and offers
+// the windowless services too, on the same state as its windows.
 class VcatSetModule final : public QObject,
                             public VcatSetFactory,
                             public VcatSetListing,
                             public AuditService,
-                            public VcatSetOutput {
+                            public PdfListingOutput {
     Q_OBJECT
     Q_PLUGIN_METADATA(IID VcatSetFactory_iid FILE "VcatSet.json")
     Q_INTERFACES(vcat::VcatSetFactory vcat::VcatListing vcat::VcatAudit vcat::VcatOutput)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 
@@ -10,5 +11,7 @@ namespace vcat {
 // a caller without a display.
 using NoticeSink = std::function<void(const QString &text, int style, const QString &title)>;
 NoticeSink MessageBoxNotices();
+// Each text appended to lines.
+NoticeSink CollectedNotices(QStringList &lines);
 
 } // namespace vcat

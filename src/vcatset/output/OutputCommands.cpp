@@ -1,7 +1,6 @@
 #include "OutputCommands.h"
 
 #include "BusyPointer.h"
-#include "MessageService.h"
 #include "PageSettings.h"
 #include "PrintGrid.h"
 #include "PrintListing.h"
@@ -16,10 +15,6 @@
 namespace vcat {
 
 namespace {
-
-constexpr qint32 kTextKind = 10;
-// The longest sign, name, type text and account list the editor takes.
-constexpr qint32 kExportSizes[] = {2, 14, 10, 255};
 
 void RunJob(QWidget &window, ReportPrinter &printer, PrintGrid &grdPrint, const QString &folder, bool preview)
 {
@@ -38,13 +33,6 @@ void RunJob(QWidget &window, ReportPrinter &printer, PrintGrid &grdPrint, const 
 }
 
 } // namespace
-
-void GuardLedgerFiles(ReportPrinter &printer, const NoticeSink &notices)
-{
-    printer.SetProtectedFiles(basVcat::gLedger()->DatabaseFiles(), [notices](const QString &text) {
-        notices(text, MsgStyle::Information, QStringLiteral("提示信息"));
-    });
-}
 
 void RunPrintJob(QWidget &window, ReportPrinter &printer, PrintGrid &grdPrint, const QString &folder)
 {
@@ -74,19 +62,7 @@ bool RunExport(QWidget *window, ReportPrinter &printer, PrintGrid &grdPrint, con
     std::optional<BusyPointer> busy;
     if (window)
         busy.emplace(*window);
-    GuardLedgerFiles(printer, notices);
-    FillPrintGrid(grdPrint);
-    printer.SetDataObject(nullptr);
-    printer.SetDataGrid(&grdPrint);
-    if (grdPrint.Rows() == 1) {
-        notices(QStringLiteral("没有可输出的内容！"), MsgStyle::Information, QStringLiteral("提示信息"));
-        return false;
-    }
-    printer.DefineExport(-1, QString(), 0, grdPrint.Cols());
-    for (int c = 0; c < grdPrint.Cols(); ++c)
-        printer.DefineExport(c, grdPrint.TextMatrix(0, c), kTextKind, kExportSizes[c]);
-    printer.DefineExport(-2, QString(), 0, 0);
-    return true;
+    return ExportListing(printer, grdPrint, notices);
 }
 
 } // namespace vcat

@@ -1,7 +1,7 @@
 #include "PrintListing.h"
 
 #include "LimitType.h"
-#include "PrintGrid.h"
+#include "ReportGrid.h"
 #include "Texts.h"
 #include "basVcat.h"
 
@@ -37,7 +37,7 @@ QHash<QString, QString> SortedCodesBySign(Database &db)
 
 } // namespace
 
-void FillPrintGrid(PrintGrid &grdPrint)
+void FillPrintGrid(ReportGrid &grdPrint)
 {
     grdPrint.SetRows(0);
     grdPrint.SetCols(4);

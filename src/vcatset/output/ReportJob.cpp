@@ -3,9 +3,9 @@
 #include "DataError.h"
 #include "MessageService.h"
 #include "PageSettings.h"
-#include "PrintGrid.h"
 #include "PrintTemplate.h"
-#include "ReportPrinter.h"
+#include "ReportDefinition.h"
+#include "ReportGrid.h"
 #include "basVcat.h"
 
 #include <QRegularExpression>
@@ -62,7 +62,7 @@ void ReportTable::Drop()
     m_db->Execute(QStringLiteral("drop table %1").arg(name));
 }
 
-bool CreateTbl(ReportPrinter &printer, PrintGrid &grdPrint, const QString &folder, ReportTable &table,
+bool CreateTbl(ReportDefinition &printer, ReportGrid &grdPrint, const QString &folder, ReportTable &table,
                const NoticeSink &notices)
 {
     table.Create();

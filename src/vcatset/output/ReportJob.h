@@ -9,8 +9,8 @@
 
 namespace vcat {
 
-class PrintGrid;
-class ReportPrinter;
+class ReportDefinition;
+class ReportGrid;
 
 // The one-row head table of a print or preview job in the ledger's report database. It is
 // dropped when the job is over, so the report database does not fill with old jobs.
@@ -35,7 +35,7 @@ private:
 // Prepares printer for a print or preview: writes table, reads the page settings and the
 // templates of "GLVcat" in folder, writes the printer's settings. Gives back whether
 // grdPrint holds a category row; without one it tells so.
-bool CreateTbl(ReportPrinter &printer, PrintGrid &grdPrint, const QString &folder, ReportTable &table,
+bool CreateTbl(ReportDefinition &printer, ReportGrid &grdPrint, const QString &folder, ReportTable &table,
                const NoticeSink &notices = MessageBoxNotices());
 
 } // namespace vcat

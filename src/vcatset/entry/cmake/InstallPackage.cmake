@@ -1,4 +1,4 @@
-# cmake --install: the contracts library, the plugin, the host headers and a package config
+# cmake --install: the contracts library, the plugins, the host headers and a package config
 # so that another host can find_package(VcatSet).
 include(CMakePackageConfigHelpers)
 
@@ -6,18 +6,15 @@ install(TARGETS VcatContracts VcatSetApi EXPORT VcatSetTargets
     LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR} COMPONENT VcatSet
     ARCHIVE DESTINATION ${CMAKE_INSTALL_LIBDIR} COMPONENT VcatSet
     RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR} COMPONENT VcatSet)
-install(TARGETS VcatSet EXPORT VcatSetTargets
+install(TARGETS VcatSet VcatSetCore VcatSetPdf EXPORT VcatSetTargets
     LIBRARY DESTINATION ${VCATSET_PLUGIN_INSTALL_DIR} COMPONENT VcatSet)
 
 file(GLOB contract_headers ${PROJECT_SOURCE_DIR}/src/contracts/*.h)
+file(GLOB api_headers ${PROJECT_SOURCE_DIR}/src/vcatset/api/*.h)
 install(FILES
     ${contract_headers}
     ${PROJECT_BINARY_DIR}/src/contracts/VcatContractsExport.h
-    ${CMAKE_CURRENT_SOURCE_DIR}/api/VcatAudit.h
-    ${CMAKE_CURRENT_SOURCE_DIR}/api/VcatSetInterface.h
-    ${CMAKE_CURRENT_SOURCE_DIR}/api/VcatSetFailures.h
-    ${CMAKE_CURRENT_SOURCE_DIR}/api/VcatSetPlugin.h
-    ${CMAKE_CURRENT_SOURCE_DIR}/api/VcatListing.h
+    ${api_headers}
     DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/vcatset
     COMPONENT VcatSet)
 

@@ -1,0 +1,19 @@
+#pragma once
+
+#include "AuditService.h"
+#include "ListingOutput.h"
+#include "VcatSetListing.h"
+
+#include <QObject>
+
+namespace vcat {
+
+// The root object of the VcatSetCore plugin: the component's services without any window,
+// on Qt Core and Qt SQL alone (listing, audit, export to Excel or CSV).
+class VcatSetCoreModule final : public QObject, public VcatSetListing, public AuditService, public ListingOutput {
+    Q_OBJECT
+    Q_PLUGIN_METADATA(IID VcatListing_iid FILE "VcatSetCore.json")
+    Q_INTERFACES(vcat::VcatListing vcat::VcatAudit vcat::VcatOutput)
+};
+
+} // namespace vcat
