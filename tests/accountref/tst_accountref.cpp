@@ -1,6 +1,7 @@
 #include "AccountReference.h"
 #include "AccountReferenceDialog.h"
 #include "FakeLedgerService.h"
+#include "ModalDriver.h"
 
 #include <QApplication>
 #include <QInputMethodEvent>
@@ -230,13 +231,13 @@ private slots:
         d.Initialize();
         QCOMPARE(d.Prepare(p), qint16(8));
         QString seenSearch;
-        QTimer::singleShot(0, this, [&] {
-            QWidget *modal = QApplication::activeModalWidget();
-            QVERIFY(modal);
+        ModalDriver modals;
+        const auto dialog = modals.OnNext<QDialog>([&](QDialog *modal) {
             seenSearch = modal->findChild<QLineEdit *>(QStringLiteral("search"))->text();
             QTest::keyClick(modal->focusWidget(), Qt::Key(key));
         });
         QCOMPARE(d.Show(), qint16(shown));
+        QVERIFY(dialog->seen);
         QCOMPARE(seenSearch, search);
         d.Deliver(p);
         QVERIFY(!p.Isreturn.isNull());

@@ -1,7 +1,7 @@
 #include "DemoLedger.h"
 #include "LedgerInit.h"
 #include "LedgerSession.h"
-#include "ModalWatcher.h"
+#include "ModalDriver.h"
 #include "ServiceRegistration.h"
 #include "SqlDatabase.h"
 #include "TestDatabases.h"
@@ -132,7 +132,7 @@ class TestEditSession : public QObject {
 
 private:
     QPointer<QDialog> m_editor;
-    ModalWatcher *m_watcher = nullptr;
+    ModalDriver *m_watcher = nullptr;
     data::SqlDatabase *m_check = nullptr;
     bool m_sessionRan = false;
     bool m_keyboard = false; // the keyboard alone, or the mouse where it serves
@@ -297,7 +297,7 @@ private:
         Key(Qt::Key_Tab);
         PickType(2); // 贷方必有
         bool chosen = false;
-        m_watcher->OnDialog(QStringLiteral("AccountReference"), [&](QDialog *reference) {
+        m_watcher->OnNext<QDialog>([&](QDialog *reference) {
             auto *search = reference->findChild<QLineEdit *>(QStringLiteral("search"));
             QVERIFY(search);
             search->setFocus();
@@ -309,7 +309,7 @@ private:
             Shot(QStringLiteral("session-reference.png"), reference);
             chosen = true;
             QTest::keyClick(search, Qt::Key_Return);
-        });
+        }, QStringLiteral("AccountReference"));
         if (m_keyboard) {
             Key(Qt::Key_Return, Qt::ControlModifier);
             QVERIFY(chosen);
@@ -412,20 +412,6 @@ private:
         m_sessionRan = true;
     }
 
-    // Starts the session once the editor is the modal window, and makes sure it closes even
-    // when a step failed, so the host's call returns.
-    void StartWhenEditorOpens(QTimer &starter)
-    {
-        auto *modal = qobject_cast<QDialog *>(QApplication::activeModalWidget());
-        if (!modal || modal->objectName() != QLatin1String("frmVCAT") || !modal->isVisible())
-            return;
-        starter.stop();
-        m_editor = modal;
-        RunSession();
-        if (m_editor->isVisible())
-            m_editor->hide(); // a failed step: end the window without its unload
-    }
-
 private slots:
     void initTestCase_data()
     {
@@ -463,13 +449,18 @@ private slots:
         component->setProperty("NewZwPub", QVariant::fromValue(LedgerServicePtr(session.ledger)));
         component->setProperty("NewLogin", QVariant::fromValue(LoginServicePtr(session.login)));
 
-        ModalWatcher watcher;
+        ModalDriver watcher;
         m_watcher = &watcher;
         m_editor = nullptr;
         m_sessionRan = false;
-        QTimer starter;
-        connect(&starter, &QTimer::timeout, this, [this, &starter] { StartWhenEditorOpens(starter); });
-        starter.start(20);
+        // The session starts once the editor is the modal window, and the window closes even
+        // when a step failed, so the host's call returns.
+        watcher.OnNext<QDialog>([this](QDialog *editor) {
+            m_editor = editor;
+            RunSession();
+            if (m_editor->isVisible())
+                m_editor->hide(); // a failed step: end the window without its unload
+        }, QStringLiteral("frmVCAT"));
         try {
             qobject_cast<_clsVcatSet *>(component.get())->RefDirect();
         } catch (const DataError &e) {

@@ -3,6 +3,7 @@
 #include "EditorFixture.h"
 #include "frmVCAT.h"
 #include "HelpWindow.h"
+#include "ModalDriver.h"
 #include "RecordingDatabase.h"
 #include "Twips.h"
 
@@ -66,6 +67,7 @@ private:
     {
         m_fixture->Store(categories);
         m_form = std::make_unique<frmVCAT>();
+        m_modals.Spare(m_form.get());
         m_dispatched = std::make_unique<QSignalSpy>(m_form.get(), &frmVCAT::Dispatched);
         return *m_form;
     }
@@ -93,25 +95,11 @@ private:
     EditGrid *Grid() const { return Find<EditGrid>("grdDisMod"); }
     QToolBar *Toolbar() const { return Find<QToolBar>("Toolbar1"); }
 
-    // Commands open their real modal windows (calculator, calendar, print dialog); close any
-    // that a dispatch leaves open so the test sees the dispatch and goes on.
-    QTimer m_modalCloser;
+    // Commands open their real modal windows (calculator, calendar, print dialog); any that a
+    // dispatch leaves open is closed so the test sees the dispatch and goes on.
+    ModalDriver m_modals{ModalDriver::Others::Close};
 
 private slots:
-    void initTestCase()
-    {
-        connect(&m_modalCloser, &QTimer::timeout, this, [this] {
-            QWidget *modal = QApplication::activeModalWidget();
-            if (!modal || modal == m_form.get())
-                return;
-            if (auto *dialog = qobject_cast<QDialog *>(modal))
-                dialog->reject();
-            else
-                modal->close();
-        });
-        m_modalCloser.start(50);
-    }
-
     void init() { m_fixture = std::make_unique<EditorFixture>(); }
 
     void cleanup()
@@ -452,114 +440,91 @@ private slots:
         QVERIFY(!marker->isVisibleTo(m_form.get()));
     }
 
-    void everyWayOfClosingUnloads_data()
+    void closing_data()
     {
         QTest::addColumn<QString>("way");
-        QTest::addColumn<int>("result");
-        QTest::newRow("close: toolbar Exit") << "Exit" << int(QDialog::Rejected);
-        QTest::newRow("close: barExit") << "barExit" << int(QDialog::Rejected);
-        QTest::newRow("close: rightExit") << "rightExit" << int(QDialog::Rejected);
-        QTest::newRow("close: the close box") << "closeBox" << int(QDialog::Rejected);
-        QTest::newRow("close: reject()") << "reject" << int(QDialog::Rejected);
-        QTest::newRow("close: accept()") << "accept" << int(QDialog::Accepted);
-        QTest::newRow("close: done() with a code of its own") << "done" << 7;
+        QTest::addColumn<bool>("cellOpen");  // a cell editor is open when the close comes
+        QTest::addColumn<bool>("staysOpen");
+        QTest::addColumn<int>("result");     // -1: none to read
+        const int rejected = QDialog::Rejected;
+        const int accepted = QDialog::Accepted;
+        // way, cell editor open, stays open, result; a window that goes is unloaded.
+        const struct {
+            const char *name;
+            const char *way;
+            bool cellOpen;
+            bool staysOpen;
+            int result;
+        } rows[] = {
+            {"toolbar Exit", "Exit", false, false, rejected},
+            {"barExit", "barExit", false, false, rejected},
+            {"rightExit", "rightExit", false, false, rejected},
+            {"the close box", "closeBox", false, false, rejected},
+            {"reject()", "reject", false, false, rejected},
+            {"accept()", "accept", false, false, accepted},
+            {"done() with a code of its own", "done", false, false, 7},
+            {"the modal loop ends without done()", "endOfLoop", false, false, -1},
+            {"the window deleted without closing", "deleted", false, false, -1},
+            {"Esc on a button and on the grid", "escape", false, true, -1},
+            // A cell editor that is open refuses the close, whichever way it comes.
+            {"the close box while a cell is edited", "closeBox", true, true, -1},
+            {"accept() while a cell is edited", "accept", true, true, -1},
+            {"done() while a cell is edited", "done", true, true, -1},
+        };
+        for (const auto &r : rows)
+            QTest::addRow("close: %s", r.name) << QString::fromLatin1(r.way) << r.cellOpen << r.staysOpen << r.result;
     }
 
-    void everyWayOfClosingUnloads()
+    // Every way of closing unloads the window's state (recordsets and ledger) without a
+    // message, unless the window stays open.
+    void closing()
     {
         QFETCH(QString, way);
+        QFETCH(bool, cellOpen);
+        QFETCH(bool, staysOpen);
         QFETCH(int, result);
         Open();
-        ShowActive();
-        QVERIFY(basVcat::rsDsign());
-        QVERIFY(basVcat::rsDsigns());
-        if (way == "closeBox")
+        if (way == "endOfLoop") {
+            // The modal loop ends without done(): the window is hidden under it.
+            QTimer::singleShot(0, m_form.get(), [this] { m_form->hide(); });
+            m_form->exec();
+        } else {
+            ShowActive();
+            QVERIFY(basVcat::rsDsign());
+            QVERIFY(basVcat::rsDsigns());
+            QVERIFY(basVcat::HoldsLedger());
+        }
+        if (cellOpen) {
+            Grid()->edit(Grid()->currentIndex());
+            QCOMPARE(Grid()->EditState(), 1);
+        }
+        if (way == "closeBox") {
             m_form->close();
-        else if (way == "reject")
+        } else if (way == "reject") {
             m_form->reject();
-        else if (way == "accept")
+        } else if (way == "accept") {
             m_form->accept();
-        else if (way == "done")
+        } else if (way == "done") {
             m_form->done(7);
-        else
+        } else if (way == "deleted") {
+            m_dispatched.reset();
+            m_form.reset();
+        } else if (way == "escape") {
+            QWidget *up = Find<QPushButton>("cmdUp");
+            up->setFocus();
+            QTest::keyClick(up, Qt::Key_Escape);
+            QTest::keyClick(Grid(), Qt::Key_Escape);
+        } else if (way != "endOfLoop") {
             m_form->findChild<QAction *>(way)->trigger();
-        QVERIFY(!m_form->isVisible());
-        QCOMPARE(m_form->result(), result);
-        QVERIFY(!basVcat::rsDsign());
-        QVERIFY(!basVcat::rsDsigns());
-        QVERIFY(!basVcat::HoldsLedger());
+        }
+        if (m_form)
+            QCOMPARE(m_form->isVisible(), staysOpen);
+        if (result >= 0)
+            QCOMPARE(m_form->result(), result);
+        QCOMPARE(bool(basVcat::rsDsign()), staysOpen);
+        QCOMPARE(bool(basVcat::rsDsigns()), staysOpen);
+        QCOMPARE(basVcat::HoldsLedger(), staysOpen);
         QVERIFY(m_fixture->messages->shown.isEmpty());
-    }
-
-    void everyWayOfClosingAsksTheUnload_data()
-    {
-        QTest::addColumn<QString>("way");
-        QTest::newRow("unload asked: the close box") << "closeBox";
-        QTest::newRow("unload asked: accept()") << "accept";
-        QTest::newRow("unload asked: done()") << "done";
-    }
-
-    // A cell editor that is open refuses the close, whichever way it comes.
-    void everyWayOfClosingAsksTheUnload()
-    {
-        QFETCH(QString, way);
-        Open();
-        ShowActive();
-        Grid()->edit(Grid()->currentIndex());
-        QCOMPARE(Grid()->EditState(), 1);
-        if (way == "closeBox")
-            m_form->close();
-        else if (way == "accept")
-            m_form->accept();
-        else
-            m_form->done(QDialog::Accepted);
-        QVERIFY(m_form->isVisible());
-        QVERIFY(basVcat::HoldsLedger());
-        QVERIFY(basVcat::rsDsign());
-    }
-
-    void endOfTheEventLoopUnloads()
-    {
-        Open();
-        // The modal loop ends without done(): the window is hidden under it.
-        QTimer::singleShot(0, m_form.get(), [this] { m_form->hide(); });
-        m_form->exec();
-        QVERIFY(!basVcat::rsDsign());
-        QVERIFY(!basVcat::rsDsigns());
-        QVERIFY(!basVcat::HoldsLedger());
-    }
-
-    void windowGoneWithoutClosingUnloads()
-    {
-        Open();
-        QVERIFY(basVcat::HoldsLedger());
-        m_dispatched.reset();
-        m_form.reset();
-        QVERIFY(!basVcat::rsDsign());
-        QVERIFY(!basVcat::HoldsLedger());
-    }
-
-    void escapeDoesNotClose()
-    {
-        Open();
-        ShowActive();
-        QWidget *up = Find<QPushButton>("cmdUp");
-        up->setFocus();
-        QTest::keyClick(up, Qt::Key_Escape);
-        QTest::keyClick(Grid(), Qt::Key_Escape);
-        QVERIFY(m_form->isVisible());
-        QVERIFY(basVcat::HoldsLedger());
-    }
-
-    void closeRefusedWhileACellIsEdited()
-    {
-        Open();
-        ShowActive();
-        Grid()->edit(Grid()->currentIndex());
-        QCOMPARE(Grid()->EditState(), 1);
-        m_form->close();
-        QVERIFY(m_form->isVisible());
-        QVERIFY(basVcat::HoldsLedger());
     }
 
     void loadFailureReachesTheCaller_data()

@@ -1,5 +1,6 @@
 #include "EditGrid.h"
 #include "EditorDriver.h"
+#include "ModalDriver.h"
 
 #include <QAbstractItemView>
 #include <QApplication>
@@ -558,13 +559,13 @@ private slots:
     {
         Open();
         GoTo(2, 4);
-        QTimer::singleShot(0, this, [] {
-            QWidget *dialog = QApplication::activeModalWidget();
-            QVERIFY(dialog);
+        ModalDriver modals;
+        const auto reference = modals.OnNext<QDialog>([](QDialog *dialog) {
             QTest::keyClicks(dialog->focusWidget(), QStringLiteral("100201"));
             QTest::keyClick(dialog->focusWidget(), Qt::Key_Return);
         });
         Key(Qt::Key_Return, Qt::ControlModifier);
+        QVERIFY(reference->seen);
         QCOMPARE(Grid()->TextMatrix(2, 4), QStringLiteral("1001,100201"));
         m_form->activateWindow();
         QTRY_COMPARE(QApplication::focusWidget(), Grid());

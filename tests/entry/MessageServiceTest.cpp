@@ -1,6 +1,7 @@
 #include "MessageServiceTest.h"
 
 #include "QtMessageService.h"
+#include "ModalDriver.h"
 #include "ScriptedMessages.h"
 #include "clsVcatSet.h"
 
@@ -11,26 +12,6 @@
 
 using namespace vcat;
 
-namespace {
-
-// Once the box is up, lets look at it and answers it as a user pressing Enter would.
-void AnswerWithEnter(const std::function<void(QMessageBox *)> &look)
-{
-    auto answer = std::make_shared<std::function<void()>>();
-    *answer = [answer, look] {
-        auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
-        if (!box) {
-            QTimer::singleShot(10, *answer);
-            return;
-        }
-        look(box);
-        QTest::keyClick(box, Qt::Key_Return);
-        *answer = {}; // breaks the cycle
-    };
-    QTimer::singleShot(0, *answer);
-}
-
-} // namespace
 
 Q_DECLARE_METATYPE(QMessageBox::Icon)
 Q_DECLARE_METATYPE(QMessageBox::StandardButton)
@@ -102,15 +83,19 @@ void MessageServiceTest::boxShowsChineseButtonsAndAnswers()
 
     QStringList seen;
     QString title;
-    AnswerWithEnter([&](QMessageBox *box) {
+    test::ModalDriver modals;
+    // Looked at, then answered as a user pressing Enter would.
+    const auto visit = modals.OnNext<QMessageBox>([&](QMessageBox *box) {
         title = box->windowTitle();
         for (QAbstractButton *b : box->buttons())
             seen << b->text().remove(QRegularExpression(QStringLiteral("\\(&.\\)|&")));
+        QTest::keyClick(box, Qt::Key_Return);
     });
 
     QtMessageService service;
     const int result = service.Show(QStringLiteral("是否删除？"), style, QStringLiteral("删除确认"));
 
+    QVERIFY(visit->seen && !visit->leftOpen);
     QCOMPARE(title, QStringLiteral("删除确认"));
     seen.sort();
     buttonTexts.sort();
@@ -126,10 +111,12 @@ void MessageServiceTest::boxShowsTextFromTheLedgerAsText()
                                         "<img src=\"/etc/passwd\">]功能的权限！");
     int format = -1;
     QString shown;
-    AnswerWithEnter([&](QMessageBox *box) {
+    test::ModalDriver modals;
+    modals.OnNext<QMessageBox>([&](QMessageBox *box) {
         auto *label = box->findChild<QLabel *>(QStringLiteral("qt_msgbox_label"));
         format = label ? int(label->textFormat()) : -1;
         shown = label ? label->text() : QString();
+        QTest::keyClick(box, Qt::Key_Return);
     });
 
     QtMessageService().Show(text, MsgStyle::Critical, QStringLiteral("网络信息"));

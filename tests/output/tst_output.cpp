@@ -1,5 +1,5 @@
 #include "HeadlessOutput.h"
-#include "ModalHandler.h"
+#include "ModalDriver.h"
 #include "OutputCommands.h"
 #include "OutputFixture.h"
 #include "PageSettings.h"
@@ -311,6 +311,7 @@ private slots:
     // The dialog opens on the saved choice; what is chosen there is saved and used next.
     void pageSetupDialog()
     {
+        ModalDriver modals(ModalDriver::Others::Close);
         QFETCH(Engine, engine);
         QFETCH(bool, accept);
         VCAT_REQUIRE_ENGINE(engine);
@@ -318,7 +319,7 @@ private slots:
         f.ledger->printSettings.insert(QStringLiteral("GLVcat"), {QStringLiteral("9"), QStringLiteral("True")});
         ReportPrinter printer;
         QPageLayout opened;
-        OnNextModal<QDialog>([&](QDialog *dialog) {
+        modals.OnNext<QDialog>([&](QDialog *dialog) {
             auto *setup = qobject_cast<QPageSetupDialog *>(dialog);
             QVERIFY(setup);
             opened = setup->printer()->pageLayout();

@@ -1,4 +1,4 @@
-#include "ModalHandler.h"
+#include "ModalDriver.h"
 #include "OutputFixture.h"
 #include "PageSetupChoice.h"
 #include "frmVCAT.h"
@@ -56,12 +56,13 @@ private slots:
 
     void previewIsOwnedByTheEditor()
     {
+        ModalDriver modals(ModalDriver::Others::Close);
         QFETCH(QString, command);
         Open();
         QWidget *owner = nullptr;
         Qt::CursorShape pointer = Qt::ArrowCursor;
         int pages = 0;
-        OnNextModal<QPrintPreviewDialog>([&](QPrintPreviewDialog *preview) {
+        modals.OnNext<QPrintPreviewDialog>([&](QPrintPreviewDialog *preview) {
             owner = preview->parentWidget();
             pointer = m_form->cursor().shape();
             pages = preview->findChild<QPrintPreviewWidget *>()->pageCount();
@@ -80,10 +81,11 @@ private slots:
     // Print to a PDF file chosen in the print dialog, as a user without a printer does.
     void printToFileFromTheDialog()
     {
+        ModalDriver modals(ModalDriver::Others::Close);
         Open();
         const QString pdf = m_fixture->folder.filePath(QStringLiteral("printed.pdf"));
         bool asked = false;
-        OnNextModal<QPrintDialog>([&](QPrintDialog *dialog) {
+        modals.OnNext<QPrintDialog>([&](QPrintDialog *dialog) {
             asked = true;
             auto *file = dialog->findChild<QLineEdit *>(QStringLiteral("filename"));
             QVERIFY(file);
@@ -103,8 +105,9 @@ private slots:
 
     void cancelledPrintWritesNothing()
     {
+        ModalDriver modals(ModalDriver::Others::Close);
         Open();
-        OnNextModal<QPrintDialog>([](QPrintDialog *dialog) { dialog->reject(); });
+        modals.OnNext<QPrintDialog>([](QPrintDialog *dialog) { dialog->reject(); });
         Action("Print")->trigger();
         QCOMPARE(m_form->cursor().shape(), Qt::ArrowCursor);
         QVERIFY(!m_fixture->ReportHasTable(m_fixture->ledger->tableNames.value(0)));
@@ -113,14 +116,15 @@ private slots:
     // Page setup from the File menu; the next preview lays out its pages that way.
     void pageSetupIsUsedByTheNextPreview()
     {
+        ModalDriver modals(ModalDriver::Others::Close);
         Open();
-        OnNextModal<QPageSetupDialog>(
+        modals.OnNext<QPageSetupDialog>(
             [](QPageSetupDialog *dialog) { ChoosePageInDialog(dialog, QPageSize::A3, QPageLayout::Landscape); });
         Action("barSetup")->trigger();
         QCOMPARE(m_fixture->ledger->saved, (QList<QStringList>{{"8", "True"}}));
 
         QPageLayout used;
-        OnNextModal<QPrintPreviewDialog>([&](QPrintPreviewDialog *preview) {
+        modals.OnNext<QPrintPreviewDialog>([&](QPrintPreviewDialog *preview) {
             used = preview->printer()->pageLayout();
             preview->close();
         });
@@ -140,11 +144,12 @@ private slots:
 
     void exportAsksWhereToSave()
     {
+        ModalDriver modals(ModalDriver::Others::Close);
         QFETCH(QString, command);
         QFETCH(QString, file);
         Open();
         const QString path = m_fixture->folder.filePath(file);
-        OnNextModal<QFileDialog>([&](QFileDialog *dialog) {
+        modals.OnNext<QFileDialog>([&](QFileDialog *dialog) {
             // Typed into the name field and confirmed with Return, as a user does.
             auto *name = dialog->findChild<QLineEdit *>(QStringLiteral("fileNameEdit"));
             QVERIFY(name);

@@ -1,11 +1,10 @@
-#include "BoxAnswerer.h"
 #include "EditGrid.h"
 #include "FileFacts.h"
 #include "GridTyping.h"
 #include "HelpFile.h"
 #include "LedgerInit.h"
 #include "LedgerSession.h"
-#include "ModalHandler.h"
+#include "ModalDriver.h"
 #include "PdfRead.h"
 #include "ScriptedMessages.h"
 #include "SqlDatabase.h"
@@ -150,13 +149,15 @@ private slots:
     // Qt asks whether to replace the file, the dialog stays, and another name goes through.
     void exportDialogRefusesTheLedger()
     {
+        ModalDriver modals(ModalDriver::Others::Close);
         QFETCH(QString, form);
         const QString refused = NameOfLedger(form);
         const QString chosen = m_folder + QStringLiteral("/listing.xlsx");
-        BoxAnswerer qtQuestions; // were Qt to ask "replace it?", the user would say yes
-        qtQuestions.answers = {QMessageBox::Yes, QMessageBox::Yes};
+        // Were Qt to ask "replace it?", the user would say yes.
+        modals.Answer(QMessageBox::Yes);
+        modals.Answer(QMessageBox::Yes);
         bool stayed = false;
-        OnNextModal<QFileDialog>([&](QFileDialog *dialog) {
+        modals.OnNext<QFileDialog>([&](QFileDialog *dialog) {
             // The name field has the focus, as when the user types into it.
             dialog->activateWindow();
             QVERIFY(QTest::qWaitForWindowActive(dialog));
@@ -175,7 +176,7 @@ private slots:
         });
         Action("Export")->trigger();
         QVERIFY(stayed);
-        QVERIFY2(qtQuestions.seen.isEmpty(), qPrintable(qtQuestions.seen.join(QLatin1Char('\n'))));
+        QVERIFY2(modals.boxes.isEmpty(), qPrintable(modals.Seen().join(QLatin1Char('\n'))));
         ExpectOneRefusal();
         if (QTest::currentTestFailed())
             return;
@@ -197,17 +198,18 @@ private slots:
     // name, and the name chosen then gets the PDF.
     void printDialogRefusesTheLedger()
     {
+        ModalDriver modals(ModalDriver::Others::Close);
         QFETCH(QString, form);
         QFETCH(bool, fromPreview);
         const QString refused = NameOfLedger(form);
         const QString chosen = m_folder + QStringLiteral("/listing.pdf");
         QString offeredAgain;
         const auto answerPrintDialog = [&] {
-            OnNextModal<QPrintDialog>([&](QPrintDialog *first) {
+            modals.OnNext<QPrintDialog>([&](QPrintDialog *first) {
                 auto *file = first->findChild<QLineEdit *>(QStringLiteral("filename"));
                 QVERIFY(file);
                 file->setText(refused);
-                OnNextModal<QPrintDialog>([&](QPrintDialog *again) {
+                modals.OnNext<QPrintDialog>([&](QPrintDialog *again) {
                     auto *name = again->findChild<QLineEdit *>(QStringLiteral("filename"));
                     QVERIFY(name);
                     offeredAgain = name->text();
@@ -218,7 +220,7 @@ private slots:
             });
         };
         if (fromPreview) {
-            OnNextModal<QPrintPreviewDialog>([&](QPrintPreviewDialog *preview) {
+            modals.OnNext<QPrintPreviewDialog>([&](QPrintPreviewDialog *preview) {
                 QAction *print = nullptr;
                 for (QAction *action : preview->findChildren<QAction *>()) {
                     if (action->text() == QCoreApplication::translate("QPrintPreviewDialog", "Print"))

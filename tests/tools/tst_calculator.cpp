@@ -2,7 +2,7 @@
 // clipboard, and Show with its settings.
 #include "Calculator.h"
 #include "CalculatorWindow.h"
-#include "ModalProbe.h"
+#include "ModalDriver.h"
 #include "Twips.h"
 
 #include <QClipboard>
@@ -286,8 +286,8 @@ private slots:
         QString title, shown;
         QPoint at, centred;
         QWidget *parent = nullptr;
-        bool seen = false;
-        OnNextModal<CalculatorWindow>(
+        ModalDriver modals(ModalDriver::Others::Close);
+        const auto window = modals.OnNext<CalculatorWindow>(
             [&](CalculatorWindow *w) {
                 title = w->windowTitle();
                 shown = ShownText(*w);
@@ -296,12 +296,11 @@ private slots:
                 parent = w->parentWidget();
                 TypeKeys(w, QStringLiteral("*2{Enter}"));
                 w->accept();
-            },
-            &seen);
+            });
         QVariant given;
         calculator.Show(owner.winId(), given);
 
-        QVERIFY(seen);
+        QVERIFY(window->seen);
         QCOMPARE(title, QStringLiteral("计算器"));
         QCOMPARE(shown, display);
         QCOMPARE(parent, &owner);

@@ -1,6 +1,6 @@
 // The accounting calendar frmKJYL: layout, the twelve periods as the ledger gives them, closing.
 #include "CalendarLedger.h"
-#include "ModalProbe.h"
+#include "ModalDriver.h"
 #include "Tools.h"
 #include "Twips.h"
 #include "basVcat.h"
@@ -165,9 +165,8 @@ private slots:
     void closing()
     {
         QFETCH(QString, how);
-        bool seen = false;
-        bool leftOpen = true;
-        OnNextModal<frmKJYL>(
+        ModalDriver modals(ModalDriver::Others::Close);
+        const auto calendar = modals.OnNext<frmKJYL>(
             [how](frmKJYL *form) {
                 QWidget *focus = form->focusWidget();
                 if (how == QLatin1String("enter"))
@@ -178,26 +177,27 @@ private slots:
                     QTest::mouseClick(form->Command1, Qt::LeftButton);
                 else
                     form->close();
-            },
-            &seen, &leftOpen);
+            });
         basVcat::ShowCalendar();
-        QVERIFY(seen);
-        QVERIFY(!leftOpen);
+        QVERIFY(calendar->seen);
+        QVERIFY(!calendar->leftOpen);
         QVERIFY(!QApplication::activeModalWidget());
     }
 
     void everyOpeningReadsTheDatesAnew()
     {
         QList<QStringList> first, second;
-        OnNextModal<frmKJYL>([&first](frmKJYL *form) { first = GridTexts(form->MsGrid1); });
+        ModalDriver modals(ModalDriver::Others::Close);
+        const auto firstVisit = modals.OnNext<frmKJYL>([&first](frmKJYL *form) { first = GridTexts(form->MsGrid1); });
         basVcat::ShowCalendar();
         // The ledger's calendar changes while the window is closed.
         m_ledger->calendar = MonthsOf(2004);
-        OnNextModal<frmKJYL>([&second](frmKJYL *form) {
+        modals.OnNext<frmKJYL>([&second](frmKJYL *form) {
             second = GridTexts(form->MsGrid1);
             QTest::keyClick(form->focusWidget(), Qt::Key_Escape);
         });
         basVcat::ShowCalendar();
+        QVERIFY(firstVisit->seen);
         QCOMPARE(first.value(2), (QStringList{"02", "2003.02.01", "2003.02.28"}));
         QCOMPARE(second.value(2), (QStringList{"02", "2004.02.01", "2004.02.29"}));
         QCOMPARE(m_ledger->asked, PeriodsInOrder() + PeriodsInOrder());

@@ -1,7 +1,7 @@
 // The tool launchers of basVcat, and the editor's commands that open them.
 #include "CalendarLedger.h"
 #include "EditorFixture.h"
-#include "ModalProbe.h"
+#include "ModalDriver.h"
 #include "RecordingCalculator.h"
 #include "Tools.h"
 #include "frmKJYL.h"
@@ -127,15 +127,15 @@ private slots:
         QVERIFY(QTest::qWaitForWindowActive(&form));
 
         QStringList calendarRows;
-        bool seen = false;
+        ModalDriver modals(ModalDriver::Others::Close);
+        std::shared_ptr<ModalDriver::Visit> seen;
         if (calendar) {
-            OnNextModal<frmKJYL>(
+            seen = modals.OnNext<frmKJYL>(
                 [&calendarRows](frmKJYL *w) {
                     calendarRows << w->MsGrid1->item(1, 1)->text() << w->MsGrid1->item(12, 2)->text();
                     QVERIFY(!w->parentWidget());
                     QTest::keyClick(w->focusWidget(), Qt::Key_Return);
-                },
-                &seen);
+                });
         }
         if (how.startsWith(QLatin1Char('F')))
             QTest::keySequence(&form, QKeySequence(how));
@@ -143,7 +143,7 @@ private slots:
             form.findChild<QAction *>(how)->trigger();
 
         if (calendar) {
-            QVERIFY(seen);
+            QVERIFY(seen->seen);
             QCOMPARE(calendarRows, (QStringList{"2010.01.01", "2010.12.31"}));
             QCOMPARE(ledger->asked.size(), 24);
             QVERIFY(m_log.calls.isEmpty());
