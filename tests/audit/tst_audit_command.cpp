@@ -1,16 +1,17 @@
 #include "AuditLedger.h"
 #include "DemoFindings.h"
+#include "HostRun.h"
 #include "LedgerSession.h"
 #include "VcatAudit.h"
 
 #include <QDir>
 #include <QPluginLoader>
-#include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
 
 using vcat::data::Engine;
 using vcat::test::AuditLedger;
+using vcat::test::HostRun;
 
 // `vcatset audit` and the plugin's audit interface: what they print and write, and the exit codes.
 class TestAuditCommand : public QObject {
@@ -27,20 +28,10 @@ private slots:
 
 namespace {
 
-struct Run {
-    int exitCode = -1;
-    QStringList out;
-    QString err;
-};
-
-Run Audit(const QStringList &args)
+// The command as a user runs it, in the environment the tests run in.
+HostRun Audit(const QStringList &args)
 {
-    QProcess process;
-    process.start(QStringLiteral(VCATSET_EXE), QStringList{"audit"} + args);
-    process.waitForFinished(120000);
-    return {process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1,
-            QString::fromUtf8(process.readAllStandardOutput()).split(QLatin1Char('\n'), Qt::SkipEmptyParts),
-            QString::fromUtf8(process.readAllStandardError())};
+    return HostRun::Start(QStringList{"audit"} + args, QProcessEnvironment::systemEnvironment());
 }
 
 void EngineRows()
@@ -66,9 +57,9 @@ void TestAuditCommand::demoLedgerShowsItsFindings()
     QTemporaryDir dir;
     const QString csv = QDir(dir.path()).filePath(QStringLiteral("审计.csv"));
 
-    const Run all = Audit({"--ledger", url, "--csv", csv});
+    const HostRun all = Audit({"--ledger", url, "--csv", csv});
 
-    QCOMPARE(all.err, QString());
+    QCOMPARE(all.errBytes, QByteArray());
     QCOMPARE(all.exitCode, 4);
     // The three breaking vouchers the README names, in period order, then one line per category.
     QCOMPARE(all.out.size(), 3 + 3);
@@ -105,17 +96,17 @@ void TestAuditCommand::demoLedgerShowsItsFindings()
     QVERIFY2(rows[1].endsWith(QStringLiteral(",\"借方必有 1001,1002\",\"1122,100201\"")), qPrintable(rows[1]));
     QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"审计.csv"});
 
-    const Run gaps = Audit({"--ledger", url, "--gaps"});
+    const HostRun gaps = Audit({"--ledger", url, "--gaps"});
     QCOMPARE(gaps.exitCode, 4);
     QCOMPARE(gaps.out, QStringList{QStringLiteral("付 %1: 缺 17").arg(Period(3))});
 
-    const Run one = Audit({"--ledger", url, "--sign", "转", "--period", "9"});
+    const HostRun one = Audit({"--ledger", url, "--sign", "转", "--period", "9"});
     QCOMPARE(one.exitCode, 4);
     QCOMPARE(one.out.size(), 2);
     QVERIFY(one.out[0].startsWith(Period(9) + QStringLiteral("\t转\t")));
     QVERIFY(one.out[1].startsWith(QStringLiteral("类别\t转\t")));
 
-    const Run clean = Audit({"--ledger", url, "--period", "1"});
+    const HostRun clean = Audit({"--ledger", url, "--period", "1"});
     QCOMPARE(clean.exitCode, 0);
     QCOMPARE(clean.out.size(), 3);
     for (const QString &line : clean.out)
@@ -160,7 +151,7 @@ void TestAuditCommand::exitCodes()
     if (withLedger)
         args = QStringList{"--ledger", ledger.db->DisplayUrl()} + args;
 
-    const Run run = Audit(args);
+    const HostRun run = Audit(args);
 
     QCOMPARE(run.exitCode, exitCode);
     if (exitCode == 2)
@@ -168,9 +159,9 @@ void TestAuditCommand::exitCodes()
     if (found)
         QVERIFY(!run.out.isEmpty());
     if (exitCode == 1 || exitCode == 2)
-        QVERIFY2(run.err.startsWith(QStringLiteral("vcatset: ")), qPrintable(run.err));
+        QVERIFY2(run.errBytes.startsWith("vcatset: "), run.errBytes.constData());
     else
-        QCOMPARE(run.err, QString());
+        QCOMPARE(run.errBytes, QByteArray());
 }
 
 void TestAuditCommand::pluginGivesLinesAndCsv_data() { EngineRows(); }

@@ -1,4 +1,5 @@
 #include "CategoryTables.h"
+#include "DataCases.h"
 #include "RecordingDatabase.h"
 #include "TestDatabases.h"
 
@@ -16,20 +17,10 @@ using vcat::Recordset;
 using vcat::data::Engine;
 using vcat::data::SqlDatabase;
 using vcat::test::CategoryTables;
+using vcat::test::ErrorOf;
 namespace Err = vcat::DataErrorNumber;
 
 namespace {
-
-// Runs op and gives the number of the DataError it throws, 0 when it throws none.
-int ErrorOf(const std::function<void()> &op)
-{
-    try {
-        op();
-    } catch (const DataError &e) {
-        return e.Number();
-    }
-    return 0;
-}
 
 void AddEngineColumn()
 {
@@ -76,10 +67,6 @@ private slots:
     void nestedRollbackUndoesInnerOnly();
     void failedStatementInTransaction_data();
     void failedStatementInTransaction();
-    void constraintFailuresMapToNumbers_data();
-    void constraintFailuresMapToNumbers();
-    void lockHeldElsewhereIs3260_data() { engines_data(); }
-    void lockHeldElsewhereIs3260();
     void engineErrorsMapToNumbers_data();
     void engineErrorsMapToNumbers();
     void openFailsWith3146_data();
@@ -88,7 +75,6 @@ private slots:
     void repeatedStatementWithNewValues();
     void hasTableAndQueryValue_data() { engines_data(); }
     void hasTableAndQueryValue();
-    void lostConnectionIs3146();
     void recordingDatabaseRecordsAndForwards_data() { engines_data(); }
     void recordingDatabaseRecordsAndForwards();
 };
@@ -494,59 +480,6 @@ void tst_Data::failedStatementInTransaction()
     QCOMPARE(t.Count(QStringLiteral("dsign")), 2);
 }
 
-void tst_Data::constraintFailuresMapToNumbers_data()
-{
-    AddEngineColumn();
-    QTest::addColumn<QString>("statement");
-    QTest::addColumn<int>("number");
-    const struct {
-        const char *name;
-        QString statement;
-        int number;
-    } cases[] = {
-        {"related rows refuse delete", QStringLiteral("delete from parent where code=?"), Err::RelatedRecords},
-        {"related rows refuse key change", QStringLiteral("update parent set code='P2' where code=?"), Err::RelatedRecords},
-        {"duplicate key on insert", QStringLiteral("insert into parent (code) values (?)"), Err::DuplicateKey},
-        {"unreferenced parent deletes", QStringLiteral("delete from parent where code<>?"), 0},
-    };
-    for (Engine e : vcat::test::TestEngines()) {
-        for (const auto &c : cases)
-            QTest::addRow("%s/%s", c.name, qPrintable(vcat::test::EngineName(e))) << e << c.statement << c.number;
-    }
-}
-
-void tst_Data::constraintFailuresMapToNumbers()
-{
-    LEDGER_FOR_ENGINE();
-    QFETCH(QString, statement);
-    QFETCH(int, number);
-    t.db->Execute(QStringLiteral("insert into parent (code) values (?)"), {QStringLiteral("P")});
-    t.db->Execute(QStringLiteral("insert into parent (code) values (?)"), {QStringLiteral("Q")});
-    t.db->Execute(QStringLiteral("insert into child (code) values (?)"), {QStringLiteral("P")});
-
-    QCOMPARE(ErrorOf([&] { t.db->Execute(statement, {QStringLiteral("P")}); }), number);
-    QCOMPARE(t.Count(QStringLiteral("parent")), number ? 2 : 1);
-    QCOMPARE(t.Count(QStringLiteral("child")), 1);
-}
-
-void tst_Data::lockHeldElsewhereIs3260()
-{
-    LEDGER_FOR_ENGINE();
-    const qlonglong id = t.Add(QStringLiteral("记"), 1, QStringLiteral("记账凭证"));
-    auto other = SqlDatabase::Open(t.db->DisplayUrl());
-    // Short waits so that the case does not sit out the normal timeouts.
-    other->Execute(engine == Engine::Sqlite ? QStringLiteral("PRAGMA busy_timeout=50")
-                                            : QStringLiteral("SET lock_timeout = '50ms'"));
-    t.db->BeginTrans();
-    t.db->Execute(QStringLiteral("update dsign set ctext=? where i_id=?"), {QStringLiteral("mine"), id});
-
-    QCOMPARE(ErrorOf([&] { other->Execute(QStringLiteral("update dsign set ctext=? where i_id=?"), {QStringLiteral("theirs"), id}); }),
-             Err::Locked);
-    t.db->CommitTrans();
-    other->Execute(QStringLiteral("update dsign set ctext=? where i_id=?"), {QStringLiteral("theirs"), id});
-    QCOMPARE(t.db->QueryValue(QStringLiteral("select ctext from dsign where i_id=?"), {id}).toString(), QStringLiteral("theirs"));
-}
-
 void tst_Data::engineErrorsMapToNumbers_data()
 {
     QTest::addColumn<Engine>("engine");
@@ -667,16 +600,6 @@ void tst_Data::hasTableAndQueryValue()
     QVERIFY(!t.db->HasTable(QStringLiteral("dsign; drop table dsign")));
     QVERIFY(t.db->HasTable(QStringLiteral("dsign")));
     QCOMPARE(t.db->QueryValue(QStringLiteral("select count(*) from dsign where ctext=?"), {QStringLiteral("' or 1=1 --")}).toInt(), 0);
-}
-
-void tst_Data::lostConnectionIs3146()
-{
-    VCAT_REQUIRE_POSTGRES();
-    auto db = vcat::test::NewTestDatabase(Engine::Postgres);
-    const QVariant pid = db->QueryValue(QStringLiteral("select pg_backend_pid()"));
-    auto admin = SqlDatabase::Open(vcat::test::TestPostgresUrl());
-    admin->Execute(QStringLiteral("select pg_terminate_backend(?)"), {pid});
-    QCOMPARE(ErrorOf([&] { db->Execute(QStringLiteral("select 1 where 1=?"), {1}); }), Err::ConnectionLost);
 }
 
 void tst_Data::recordingDatabaseRecordsAndForwards()

@@ -71,6 +71,8 @@ enum class Provoke {
     TriggerAbort,
     Unique,
     ForeignKey,
+    KeyChangeUnderRelated,
+    UnreferencedDelete,
     HeldByOther,
     StatementTimeout,
     ReadOnlyDatabase,
@@ -109,7 +111,7 @@ void tst_Failures::engineFailuresMapToOneTable_data()
 {
     QTest::addColumn<Engine>("engine");
     QTest::addColumn<Provoke>("provoke");
-    QTest::addColumn<int>("number");
+    QTest::addColumn<int>("number"); // 0: the statement goes through
     const struct {
         const char *name;
         Provoke provoke;
@@ -121,7 +123,9 @@ void tst_Failures::engineFailuresMapToOneTable_data()
         {"check", Provoke::Check, Err::Other, true, true},
         {"trigger abort", Provoke::TriggerAbort, Err::Other, true, true},
         {"unique", Provoke::Unique, Err::DuplicateKey, true, true},
-        {"foreign key", Provoke::ForeignKey, Err::RelatedRecords, true, true},
+        {"foreign key: related rows refuse delete", Provoke::ForeignKey, Err::RelatedRecords, true, true},
+        {"foreign key: related rows refuse key change", Provoke::KeyChangeUnderRelated, Err::RelatedRecords, true, true},
+        {"foreign key: unreferenced parent deletes", Provoke::UnreferencedDelete, 0, true, true},
         {"row held by another connection", Provoke::HeldByOther, Err::Locked, true, true},
         {"statement timeout", Provoke::StatementTimeout, Err::Locked, false, true},
         {"write to a read-only database", Provoke::ReadOnlyDatabase, Err::ReadOnly, true, true},
@@ -146,8 +150,12 @@ void tst_Failures::engineFailuresMapToOneTable()
     VCAT_REQUIRE_ENGINE(engine);
     CategoryTables t(vcat::test::NewTestDatabase(engine));
     AddRules(t);
+    // P has a child row, Q has none.
     t.db->Execute(QStringLiteral("insert into parent (code) values (?)"), {QStringLiteral("P")});
+    t.db->Execute(QStringLiteral("insert into parent (code) values (?)"), {QStringLiteral("Q")});
     t.db->Execute(QStringLiteral("insert into child (code) values (?)"), {QStringLiteral("P")});
+    const qlonglong category = t.Add(QStringLiteral("记"), 1, QStringLiteral("记账凭证"));
+    const QString setText = QStringLiteral("update dsign set ctext=? where i_id=?");
     const bool lite = engine == Engine::Sqlite;
     std::shared_ptr<SqlDatabase> other;
     QTemporaryDir dir;
@@ -169,14 +177,19 @@ void tst_Failures::engineFailuresMapToOneTable()
     case Provoke::ForeignKey:
         op = [&] { t.db->Execute(QStringLiteral("delete from parent where code=?"), {QStringLiteral("P")}); };
         break;
+    case Provoke::KeyChangeUnderRelated:
+        op = [&] { t.db->Execute(QStringLiteral("update parent set code='P2' where code=?"), {QStringLiteral("P")}); };
+        break;
+    case Provoke::UnreferencedDelete:
+        op = [&] { t.db->Execute(QStringLiteral("delete from parent where code<>?"), {QStringLiteral("P")}); };
+        break;
     case Provoke::HeldByOther:
         other = SqlDatabase::Open(t.db->DisplayUrl());
         // Short waits so that the case does not sit out the normal timeouts.
         other->Execute(lite ? QStringLiteral("PRAGMA busy_timeout=50") : QStringLiteral("SET lock_timeout = '50ms'"));
         t.db->BeginTrans();
-        t.db->Execute(QStringLiteral("update parent set code=? where code=?"), {QStringLiteral("Q"), QStringLiteral("Q")});
-        t.db->Execute(QStringLiteral("update parent set i_id=i_id where code=?"), {QStringLiteral("P")});
-        op = [&] { other->Execute(QStringLiteral("update parent set i_id=i_id where code=?"), {QStringLiteral("P")}); };
+        t.db->Execute(setText, {QStringLiteral("mine"), category});
+        op = [&] { other->Execute(setText, {QStringLiteral("theirs"), category}); };
         break;
     case Provoke::StatementTimeout:
         t.db->Execute(QStringLiteral("SET statement_timeout = '20ms'"));
@@ -208,10 +221,34 @@ void tst_Failures::engineFailuresMapToOneTable()
         op = [&] { t.db->Execute(QStringLiteral("delete frm parent where code=?"), {1}); };
         break;
     }
-    const DataError e = ErrorFrom(op);
-    QCOMPARE(e.Number(), number);
-    QCOMPARE(e.Description(), vcat::DataErrorText(number));
-    QVERIFY2(!e.EngineText().isEmpty(), "the engine's own text is kept for the log");
+    if (number == 0) {
+        QCOMPARE(ErrorOf(op), 0);
+    } else {
+        const DataError e = ErrorFrom(op);
+        QCOMPARE(e.Number(), number);
+        QCOMPARE(e.Description(), vcat::DataErrorText(number));
+        QVERIFY2(!e.EngineText().isEmpty(), "the engine's own text is kept for the log");
+    }
+    switch (provoke) {
+    case Provoke::Unique:
+    case Provoke::ForeignKey:
+    case Provoke::KeyChangeUnderRelated:
+    case Provoke::UnreferencedDelete:
+        // A refused statement changed nothing; the one that went through took Q alone.
+        QCOMPARE(t.Count(QStringLiteral("parent")), number ? 2 : 1);
+        QCOMPARE(t.db->QueryValue(QStringLiteral("select count(*) from parent where code=?"), {QStringLiteral("P")}).toInt(), 1);
+        QCOMPARE(t.Count(QStringLiteral("child")), 1);
+        break;
+    case Provoke::HeldByOther:
+        // Once the holder commits, the other connection's write goes through.
+        t.db->CommitTrans();
+        other->Execute(setText, {QStringLiteral("theirs"), category});
+        QCOMPARE(t.db->QueryValue(QStringLiteral("select ctext from dsign where i_id=?"), {category}).toString(),
+                 QStringLiteral("theirs"));
+        break;
+    default:
+        break;
+    }
     if (t.db->InTransaction())
         t.db->Rollback();
 }

@@ -38,22 +38,14 @@ private:
     QString Ledger(const QString &engine, const QString &kind)
     {
         const QString key = engine + QLatin1Char('/') + kind;
-        if (m_ledgers.contains(key))
-            return m_ledgers.value(key);
-        QString url;
-        if (engine == QLatin1String("sqlite")) {
-            url = m_dir.filePath(kind + QStringLiteral(".sqlite"));
-        } else {
-            QUrl pg(qEnvironmentVariable("VCAT_TEST_PG_URL"));
-            pg.setPath(QStringLiteral("/vcat_output_%1_%2").arg(QCoreApplication::applicationPid()).arg(kind));
-            url = pg.toString();
-        }
-        const HostRun init = Run({QStringLiteral("init"), QStringLiteral("--ledger"), url, QStringLiteral("--demo"), kind});
-        m_ledgers.insert(key, init.exitCode == 0 ? url : QString());
+        if (!m_ledgers.contains(key))
+            m_ledgers.insert(key, HostRun::InitLedger(engine, kind, kind, m_dir.path(), Environment()));
         return m_ledgers.value(key);
     }
 
-    HostRun Run(const QStringList &args)
+    HostRun Run(const QStringList &args) { return HostRun::Start(args, Environment()); }
+
+    QProcessEnvironment Environment() const
     {
         QProcessEnvironment env = HostRun::Environment(m_dir.path());
         env.insert(QStringLiteral("VCAT_REPORT_DIR"), m_dir.filePath(QStringLiteral("reports")));
@@ -61,7 +53,7 @@ private:
         env.remove(QStringLiteral("QT_QPA_PLATFORM"));
         env.remove(QStringLiteral("DISPLAY"));
         env.remove(QStringLiteral("WAYLAND_DISPLAY"));
-        return HostRun::Start(args, env);
+        return env;
     }
 
     static void EngineRows(const char *name, const std::function<void(QTestData &)> &row = {})

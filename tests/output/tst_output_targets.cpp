@@ -96,11 +96,8 @@ private:
             const QString path = NewFolder() + QStringLiteral("/o.sqlite");
             return QFile::copy(m_template, path) ? path : QString();
         }
-        QUrl pg(qEnvironmentVariable("VCAT_TEST_PG_URL"));
-        pg.setPath(QStringLiteral("/vcat_targets_%1_%2").arg(QCoreApplication::applicationPid()).arg(++m_cases));
-        const HostRun init = Run({QStringLiteral("init"), QStringLiteral("--ledger"), pg.toString(),
-                                  QStringLiteral("--demo"), QStringLiteral("populated")});
-        return init.exitCode == 0 ? pg.toString() : QString();
+        return HostRun::InitLedger(engine, QStringLiteral("targets_%1").arg(++m_cases), QStringLiteral("populated"),
+                                   m_dir.path(), Environment());
     }
 
     static QStringList Args(const Command &command, const QString &ledger, const QString &target)
