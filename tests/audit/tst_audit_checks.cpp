@@ -47,13 +47,6 @@ QStringList Summary(const vcat::RestrictionAudit &audit)
     return found;
 }
 
-template <typename Rows>
-void ForEachEngine(const Rows &rows)
-{
-    for (Engine e : vcat::test::TestEngines())
-        rows(e, vcat::test::EngineName(e) + QLatin1Char('/'));
-}
-
 } // namespace
 
 void TestAuditChecks::restrictions_data()
@@ -66,8 +59,8 @@ void TestAuditChecks::restrictions_data()
     QTest::addColumn<QStringList>("breaches");
     QTest::addColumn<QStringList>("summary");
 
-    ForEachEngine([](Engine e, const QString &n) {
-        auto row = [&](const char *name) -> QTestData & { return QTest::newRow(qPrintable(n + QLatin1String(name))) << e; };
+    vcat::test::ForEachEngine([](Engine e, const QByteArray &engine) {
+        auto row = [&](const char *name) -> QTestData & { return QTest::newRow(qPrintable(QString::fromLatin1(engine) + QLatin1Char('/') + QLatin1String(name))) << e; };
         row("debit must have: a debit on the account holds, a credit only breaks")
             << QStringList{"收 1 1001"}
             << QStringList{"收 1 1 1001 D", "收 1 1 6001 C", "收 1 2 6001 D", "收 1 2 1001 C"} << QString() << 0
@@ -159,7 +152,7 @@ void TestAuditChecks::restrictions()
 void TestAuditChecks::breachCarriesDateAndAccounts_data()
 {
     QTest::addColumn<Engine>("engine");
-    ForEachEngine([](Engine e, const QString &n) { QTest::newRow(qPrintable(n + "three lines")) << e; });
+    vcat::test::ForEachEngine([](Engine e, const QByteArray &engine) { QTest::newRow(qPrintable(QString::fromLatin1(engine) + "/three lines")) << e; });
 }
 
 void TestAuditChecks::breachCarriesDateAndAccounts()
@@ -184,7 +177,7 @@ void TestAuditChecks::breachCarriesDateAndAccounts()
 void TestAuditChecks::everyBreachGetsItsLines_data()
 {
     QTest::addColumn<Engine>("engine");
-    ForEachEngine([](Engine e, const QString &n) { QTest::newRow(qPrintable(n + "250 breaking vouchers")) << e; });
+    vcat::test::ForEachEngine([](Engine e, const QByteArray &engine) { QTest::newRow(qPrintable(QString::fromLatin1(engine) + "/250 breaking vouchers")) << e; });
 }
 
 // More breaking vouchers than one read of their lines takes: each still gets its own lines.
@@ -219,8 +212,8 @@ void TestAuditChecks::numbering_data()
     QTest::addColumn<int>("period");
     QTest::addColumn<QStringList>("expected");
 
-    ForEachEngine([](Engine e, const QString &n) {
-        auto row = [&](const char *name) -> QTestData & { return QTest::newRow(qPrintable(n + QLatin1String(name))) << e; };
+    vcat::test::ForEachEngine([](Engine e, const QByteArray &engine) {
+        auto row = [&](const char *name) -> QTestData & { return QTest::newRow(qPrintable(QString::fromLatin1(engine) + QLatin1Char('/') + QLatin1String(name))) << e; };
         row("no gap") << QStringList{"付 3 1 1001 C", "付 3 2 1001 C", "付 3 3 1001 C"} << 0 << QStringList{};
         row("gap at the start") << QStringList{"付 3 3 1001 C", "付 3 4 1001 C"} << 0
                                 << QStringList{"付 2026-03: 缺 1-2"};
@@ -266,7 +259,7 @@ void TestAuditChecks::numbering()
 void TestAuditChecks::numbersAtTheWidthStored_data()
 {
     QTest::addColumn<Engine>("engine");
-    ForEachEngine([](Engine e, const QString &n) { QTest::newRow(qPrintable(n + "number 2^32 + 2")) << e; });
+    vcat::test::ForEachEngine([](Engine e, const QByteArray &engine) { QTest::newRow(qPrintable(QString::fromLatin1(engine) + "/number 2^32 + 2")) << e; });
 }
 
 // A number past 32 bits is that voucher's own: cut to 32 bits it would be 2, a voucher that holds.

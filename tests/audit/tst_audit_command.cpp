@@ -11,6 +11,7 @@
 
 using vcat::data::Engine;
 using vcat::test::AuditLedger;
+using vcat::test::EngineRows;
 using vcat::test::HostRun;
 
 // `vcatset audit` and the plugin's audit interface: what they print and write, and the exit codes.
@@ -32,13 +33,6 @@ namespace {
 HostRun Audit(const QStringList &args)
 {
     return HostRun::Start(QStringList{"audit"} + args, QProcessEnvironment::systemEnvironment());
-}
-
-void EngineRows()
-{
-    QTest::addColumn<Engine>("engine");
-    for (Engine e : vcat::test::TestEngines())
-        QTest::newRow(qPrintable(vcat::test::EngineName(e))) << e;
 }
 
 QString Period(int month) { return QStringLiteral("%1-%2").arg(QDate::currentDate().year()).arg(month, 2, 10, QLatin1Char('0')); }

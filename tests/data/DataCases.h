@@ -32,11 +32,4 @@ inline DataError ErrorFrom(const std::function<void()> &op)
     return DataError(0, QString());
 }
 
-// Case rows named "<case>/<engine>", one per engine, filled by add for each engine.
-inline void ForEachEngine(const std::function<void(data::Engine, const QByteArray &)> &add)
-{
-    for (data::Engine e : TestEngines())
-        add(e, EngineName(e).toLatin1());
-}
-
 } // namespace vcat::test

@@ -17,22 +17,11 @@ using vcat::Recordset;
 using vcat::data::Engine;
 using vcat::data::SqlDatabase;
 using vcat::test::CategoryTables;
+using vcat::test::AddEngineColumn;
 using vcat::test::ErrorOf;
 namespace Err = vcat::DataErrorNumber;
 
 namespace {
-
-void AddEngineColumn()
-{
-    QTest::addColumn<Engine>("engine");
-}
-
-// One row per engine, named "<case>/<engine>".
-void AddEngineRows(const char *name)
-{
-    for (Engine e : vcat::test::TestEngines())
-        QTest::addRow("%s/%s", name, qPrintable(vcat::test::EngineName(e))) << e;
-}
 
 const QString kOrdered = QStringLiteral("select * from dsign order by isignseq");
 
@@ -81,8 +70,7 @@ private slots:
 
 void tst_Data::engines_data()
 {
-    AddEngineColumn();
-    AddEngineRows("engine");
+    vcat::test::EngineRows();
 }
 
 // Declares the fixture of a per-engine case, or leaves the case when the engine is missing.

@@ -31,14 +31,6 @@ protected:
     std::unique_ptr<EditorFixture> m_fixture;
     std::unique_ptr<frmVCAT> m_form;
 
-    // One row per engine for initTestCase_data(); each init() then makes its fixture.
-    static void EngineRows()
-    {
-        QTest::addColumn<data::Engine>("engine");
-        for (data::Engine e : TestEngines())
-            QTest::newRow(EngineName(e).toLatin1().constData()) << e;
-    }
-
     void Close()
     {
         m_form.reset();

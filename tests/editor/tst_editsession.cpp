@@ -413,12 +413,7 @@ private:
     }
 
 private slots:
-    void initTestCase_data()
-    {
-        QTest::addColumn<data::Engine>("engine");
-        for (data::Engine e : TestEngines())
-            QTest::newRow(EngineName(e).toLatin1().constData()) << e;
-    }
+    void initTestCase_data() { EngineRows(); }
 
     void wholeSessionThroughTheHost_data()
     {

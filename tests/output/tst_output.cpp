@@ -57,19 +57,6 @@ Rows GridRows(const PrintGrid &grid, int from = 1)
     return rows;
 }
 
-void AddEngineColumn()
-{
-    QTest::addColumn<Engine>("engine");
-}
-
-// One row per engine for a case without further columns.
-void EngineRows()
-{
-    AddEngineColumn();
-    for (Engine engine : TestEngines())
-        QTest::newRow(qPrintable(EngineName(engine))) << engine;
-}
-
 QStringList CsvLines(const QString &path)
 {
     QFile file(path);
