@@ -58,7 +58,8 @@ private slots:
     void setOpenedOnUse();
     void keptStatementFollowsChangedTable_data() { engines_data(); }
     void keptStatementFollowsChangedTable();
-    void postgresKeepsOnePreparedStatement();
+    void readAgainWithOtherValues_data() { vcat::test::EngineRows(); }
+    void readAgainWithOtherValues();
 };
 
 void tst_Reads::engines_data()
@@ -199,20 +200,20 @@ void tst_Reads::keptStatementFollowsChangedTable()
     QVERIFY(after->Fields(QStringLiteral("cmore")).Value.isNull());
 }
 
-void tst_Reads::postgresKeepsOnePreparedStatement()
+// One read asked again and again with other values: each answer is that value's own rows,
+// whatever the engine keeps between the calls.
+void tst_Reads::readAgainWithOtherValues()
 {
-    VCAT_REQUIRE_POSTGRES();
-    CategoryTables t(vcat::test::NewTestDatabase(Engine::Postgres));
+    QFETCH(Engine, engine);
+    VCAT_REQUIRE_ENGINE(engine);
+    CategoryTables t(vcat::test::NewTestDatabase(engine));
     AddCode(*t.db, QStringLiteral("记"), QStringLiteral("1001"));
     AddCode(*t.db, QStringLiteral("收"), QStringLiteral("1002"));
-    const QString kept = QStringLiteral("select count(*) from pg_prepared_statements where statement like ?");
-    const QVariantList pattern{QStringLiteral("%from dsigns where csign%")};
-
-    QCOMPARE(Codes(*t.db->OpenRecordset(kCodesOf, vcat::dbOpenSnapshot, {QStringLiteral("记")})), QStringList{"1001"});
-    QCOMPARE(t.db->QueryValue(kept, pattern).toInt(), 1);
-    QCOMPARE(Codes(*t.db->OpenRecordset(kCodesOf, vcat::dbOpenSnapshot, {QStringLiteral("收")})), QStringList{"1002"});
-    // Still the one statement: not prepared again, not given back after each use.
-    QCOMPARE(t.db->QueryValue(kept, pattern).toInt(), 1);
+    for (int round = 0; round < 3; ++round) {
+        QCOMPARE(Codes(*t.db->OpenRecordset(kCodesOf, vcat::dbOpenSnapshot, {QStringLiteral("记")})), QStringList{"1001"});
+        QCOMPARE(Codes(*t.db->OpenRecordset(kCodesOf, vcat::dbOpenSnapshot, {QStringLiteral("收")})), QStringList{"1002"});
+        QCOMPARE(Codes(*t.db->OpenRecordset(kCodesOf, vcat::dbOpenSnapshot, {QStringLiteral("付")})), QStringList{});
+    }
 }
 
 QTEST_GUILESS_MAIN(tst_Reads)

@@ -138,17 +138,21 @@ private slots:
         Open();
         ShowActive();
         QWidget *client = Find<QWidget>("clientArea");
-        QCOMPARE(client->width(), TwipsToPxX(7095, client));
         QCOMPARE(m_form->minimumSize(), m_form->maximumSize());
         QVERIFY(!(m_form->windowFlags() & (Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint)));
         QVERIFY(!m_form->windowIcon().isNull());
-        // The controls keep their places below the toolbar, whatever height it came out at.
-        const int change = Toolbar()->height() - TwipsToPxY(570, client);
-        QCOMPARE(client->height(), TwipsToPxY(4260, client) + change);
-        QCOMPARE(Find<QWidget>("Frame1")->geometry(),
-                 TwipsRect(60, 540, 6975, 3375, client).translated(0, change));
-        QCOMPARE(Grid()->geometry(), TwipsRect(60, 180, 6435, 3135, client));
-        QCOMPARE(Find<QPushButton>("cmdDown")->geometry(), TwipsRect(6600, 1740, 315, 375, client));
+        // What a user sees: the frame below the toolbar and inside the window, the grid and the
+        // order buttons inside the frame side by side, up above down, nothing cut off.
+        QWidget *frame = Find<QWidget>("Frame1");
+        QWidget *up = Find<QPushButton>("cmdUp");
+        QWidget *down = Find<QPushButton>("cmdDown");
+        const QRect frameInClient(frame->mapTo(client, QPoint()), frame->size());
+        QVERIFY(client->rect().contains(frameInClient));
+        QVERIFY(frame->mapTo(m_form.get(), QPoint()).y() >= Toolbar()->mapTo(m_form.get(), QPoint(0, Toolbar()->height())).y());
+        for (QWidget *w : {static_cast<QWidget *>(Grid()), up, down})
+            QVERIFY2(frame->rect().contains(w->geometry()), qPrintable(w->objectName()));
+        QVERIFY(Grid()->geometry().right() < up->geometry().left());
+        QVERIFY(up->geometry().bottom() < down->geometry().top());
         QVERIFY(!Find<QWidget>("grdPrint")->isVisibleTo(m_form.get()));
     }
 

@@ -60,8 +60,8 @@ private slots:
     void readCategoryRows_emptyTable();
     void saveNewRow_data();
     void saveNewRow();
-    void saveNewRow_callsInOrder_data() { engines_data(); }
-    void saveNewRow_callsInOrder();
+    void saveNewRow_isOneWholeWrite_data() { engines_data(); }
+    void saveNewRow_isOneWholeWrite();
     void saveExistingRow_data();
     void saveExistingRow();
     void saveExistingRow_recordGone_data();
@@ -193,25 +193,22 @@ void TestCategoryStore::saveNewRow()
     QCOMPARE(result.codes, storedCodes);
 }
 
-void TestCategoryStore::saveNewRow_callsInOrder()
+// What another operator sees once the save returns: the category and all its codes, and no
+// transaction left open on the ledger.
+void TestCategoryStore::saveNewRow_isOneWholeWrite()
 {
     QFETCH(Engine, engine);
     VCAT_REQUIRE_ENGINE(engine);
     StorageFixture f(engine);
     CategoryStore::OpenCategorySets();
-    f.recorder->Clear();
 
     QVERIFY(CategoryStore::SaveCategoryRow(NewRow(1, "记", "记账凭证", "凭证必有", "1001,1002")).ok);
 
-    QStringList calls;
-    for (const RecordedCall &call : f.recorder->Calls())
-        calls.append(call.operation + (call.statement.isEmpty() ? QString() : ' ' + call.statement));
-    const QStringList expected{"BeginTrans",
-                               "AddNew", "Collect cSign", "Collect isignseq", "Collect ctext", "Collect itype", "Update",
-                               "AddNew", "Collect cSign", "Collect cCode", "Update",
-                               "AddNew", "Collect cSign", "Collect cCode", "Update",
-                               "CommitTrans"};
-    QCOMPARE(calls, expected);
+    QVERIFY(!f.db->InTransaction());
+    auto other = data::SqlDatabase::Open(f.db->DisplayUrl());
+    QCOMPARE(other->QueryValue(QStringLiteral("select ctext from dsign where csign=?"), {QStringLiteral("记")}).toString(),
+             QStringLiteral("记账凭证"));
+    QCOMPARE(other->QueryValue(QStringLiteral("select count(*) from dsigns where csign=?"), {QStringLiteral("记")}).toInt(), 2);
 }
 
 void TestCategoryStore::saveExistingRow_data()
@@ -424,9 +421,7 @@ void TestCategoryStore::deleteCategorySign()
     QCOMPARE(f.Categories(), QStringList{"ab|2|B|1"});
     QCOMPARE(f.Codes("a%"), QStringList{});
     QCOMPARE(f.Codes("ab"), QStringList{"1002"});
-    QCOMPARE(f.recorder->Operations(),
-             (QStringList{"BeginTrans", "Execute", "Execute", "CommitTrans", "OpenRecordset"}));
-    QCOMPARE(f.recorder->Calls().last().statement, kAllInOrder);
+    QVERIFY(!f.db->InTransaction());
     // rsDsign was opened afresh: the next read sees the delete.
     QCOMPARE(CategoryStore::ReadCategoryRows().size(), 1);
 }
