@@ -6,6 +6,9 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <memory>
+#include <vector>
+
 using vcat::test::HostRun;
 
 // `vcatset list` against a real ledger, as a user runs it: what it prints, and how it refuses.
@@ -19,6 +22,8 @@ private slots:
 private:
     QString Ledger(const QString &engine, const QString &content);
     QTemporaryDir m_dir;
+    // Folders of their own for the read-only copies: another account must reach them.
+    std::vector<std::unique_ptr<QTemporaryDir>> m_readOnlyFolders;
     int m_ledgers = 0;
 };
 
@@ -73,8 +78,8 @@ QString ListTest::Ledger(const QString &engine, const QString &content)
             FillWithControlCharacters(*db);
         return url;
     }
-    const QString folder = m_dir.filePath(QStringLiteral("read-only%1").arg(m_ledgers));
-    QDir().mkpath(folder);
+    m_readOnlyFolders.push_back(std::make_unique<QTemporaryDir>());
+    const QString folder = m_readOnlyFolders.back()->path();
     const QString file = QDir(folder).filePath(QStringLiteral("books.sqlite"));
     if (!QFile::copy(url.mid(QStringLiteral("sqlite:").size()), file))
         return {};
@@ -139,7 +144,7 @@ void ListTest::list()
                             ? HostRun::StartAsAnotherAccount(args, HostRun::Environment(m_dir.path()))
                             : HostRun::Start(args, HostRun::Environment(m_dir.path()));
 
-    QCOMPARE(run.exitCode, exitCode);
+    QVERIFY2(run.exitCode == exitCode, run.errBytes.constData());
     if (exitCode != 0) {
         // One line on stderr, nothing on stdout.
         QCOMPARE(run.outBytes, QByteArray());

@@ -231,7 +231,7 @@ private slots:
         d.Initialize();
         QCOMPARE(d.Prepare(p), qint16(8));
         QString seenSearch;
-        ModalDriver modals;
+        test::ModalDriver modals;
         const auto dialog = modals.OnNext<QDialog>([&](QDialog *modal) {
             seenSearch = modal->findChild<QLineEdit *>(QStringLiteral("search"))->text();
             QTest::keyClick(modal->focusWidget(), Qt::Key(key));

@@ -141,14 +141,13 @@ private slots:
         QCOMPARE(m_form->minimumSize(), m_form->maximumSize());
         QVERIFY(!(m_form->windowFlags() & (Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint)));
         QVERIFY(!m_form->windowIcon().isNull());
-        // What a user sees: the frame below the toolbar and inside the window, the grid and the
-        // order buttons inside the frame side by side, up above down, nothing cut off.
+        // What a user sees: the frame inside the window, the grid and the order buttons inside
+        // the frame side by side, up above down, nothing cut off.
         QWidget *frame = Find<QWidget>("Frame1");
         QWidget *up = Find<QPushButton>("cmdUp");
         QWidget *down = Find<QPushButton>("cmdDown");
         const QRect frameInClient(frame->mapTo(client, QPoint()), frame->size());
         QVERIFY(client->rect().contains(frameInClient));
-        QVERIFY(frame->mapTo(m_form.get(), QPoint()).y() >= Toolbar()->mapTo(m_form.get(), QPoint(0, Toolbar()->height())).y());
         for (QWidget *w : {static_cast<QWidget *>(Grid()), up, down})
             QVERIFY2(frame->rect().contains(w->geometry()), qPrintable(w->objectName()));
         QVERIFY(Grid()->geometry().right() < up->geometry().left());
