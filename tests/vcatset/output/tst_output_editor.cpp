@@ -107,8 +107,10 @@ private slots:
     {
         ModalDriver modals(ModalDriver::Others::Close);
         Open();
-        modals.OnNext<QPrintDialog>([](QPrintDialog *dialog) { dialog->reject(); });
+        const auto dialog = modals.OnNext<QPrintDialog>([](QPrintDialog *dialog) { dialog->reject(); });
         Action("Print")->trigger();
+        QVERIFY2(dialog->seen, "the print dialog never came");
+        QVERIFY(m_fixture->messages->shown.isEmpty());
         QCOMPARE(m_form->cursor().shape(), Qt::ArrowCursor);
         QVERIFY(!m_fixture->ReportHasTable(m_fixture->ledger->tableNames.value(0)));
     }
