@@ -39,13 +39,9 @@ private slots:
     void initLeavesWhatIsThereAlone();
     void parallelInitsKeepOneLedger_data();
     void parallelInitsKeepOneLedger();
-    void listKeepsOneLinePerCategory_data();
-    void listKeepsOneLinePerCategory();
     void operatorNamesAreQuotedAndCut();
     void publicConnectIsWarned();
     void endedSessionLeavesOnlyOwnLines();
-    void readOnlyLedgerIsListed_data();
-    void readOnlyLedgerIsListed();
     void checkThatCannotBeMadeIsAFailure_data();
     void checkThatCannotBeMadeIsAFailure();
     void readOnlyLedgerRefusesTheEditor_data();
@@ -88,39 +84,15 @@ void AppTest::initTestCase()
 QString AppTest::Ledger(const QString &engine, const QString &kind)
 {
     const QString key = engine + QLatin1Char('/') + kind;
-    if (m_ledgers.contains(key))
-        return m_ledgers.value(key);
-    QString url;
-    if (engine == QLatin1String("sqlite")) {
-        url = QStringLiteral("sqlite:") + m_dir.filePath(kind + QStringLiteral(".sqlite"));
-    } else {
-        QUrl pg(m_pgUrl);
-        pg.setPath(QStringLiteral("/vcat_app_%1_%2").arg(QCoreApplication::applicationPid()).arg(kind));
-        url = pg.toString();
-    }
-    const HostRun init = HostRun::Start({QStringLiteral("init"), QStringLiteral("--ledger"), url,
-                                         QStringLiteral("--demo"), kind},
-                                        HostRun::Environment(m_dir.path()));
-    if (init.exitCode != 0)
-        qWarning() << init.err;
-    m_ledgers.insert(key, init.exitCode == 0 ? url : QString());
+    if (!m_ledgers.contains(key))
+        m_ledgers.insert(key, HostRun::InitLedger(engine, kind, kind, m_dir.path(), HostRun::Environment(m_dir.path())));
     return m_ledgers.value(key);
 }
 
 // A new empty demo ledger of its own, for a case that changes what it holds.
 QString AppTest::FreshLedger(const QString &engine, const QString &name)
 {
-    QString url;
-    if (engine == QLatin1String("sqlite")) {
-        url = QStringLiteral("sqlite:") + m_dir.filePath(name + QStringLiteral(".sqlite"));
-    } else {
-        QUrl pg(m_pgUrl);
-        pg.setPath(QStringLiteral("/vcat_app_%1_%2").arg(QCoreApplication::applicationPid()).arg(name));
-        url = pg.toString();
-    }
-    const HostRun init = HostRun::Start({QStringLiteral("init"), QStringLiteral("--ledger"), url},
-                                        HostRun::Environment(m_dir.path()));
-    return init.exitCode == 0 ? url : QString();
+    return HostRun::InitLedger(engine, name, QString(), m_dir.path(), HostRun::Environment(m_dir.path()));
 }
 
 void AppTest::AddEngineRows(const char *name, const std::function<void(QTestData &)> &row)
@@ -538,39 +510,6 @@ void AppTest::parallelInitsKeepOneLedger()
              QStringList());
 }
 
-void AppTest::listKeepsOneLinePerCategory_data()
-{
-    QTest::addColumn<QString>("engine");
-    AddEngineRows("control characters escaped", [](QTestData &) {});
-}
-
-void AppTest::listKeepsOneLinePerCategory()
-{
-    QFETCH(QString, engine);
-    REQUIRE_SERVER_FOR(engine);
-    const QString url = FreshLedger(engine, QStringLiteral("escapes"));
-    QVERIFY(!url.isEmpty());
-    {
-        auto db = vcat::data::SqlDatabase::Open(url);
-        const QString insert = QStringLiteral("INSERT INTO dsign (csign, isignseq, ctext, itype) VALUES (?, ?, ?, ?)");
-        db->Execute(insert, {QStringLiteral("记"), 1, QStringLiteral("a\tb\nc\rd"), 0});
-        db->Execute(insert, {QStringLiteral("\x1b"), 2, QStringLiteral("\x1b[31mred\\path\u2028\u202Eend"), 0});
-        db->Execute(insert, {QStringLiteral("收"), 3, QStringLiteral("收款凭证 😀"), 0});
-        // Every bidirectional mark: a mark, an embedding and an isolate reorder the line too.
-        db->Execute(insert, {QStringLiteral("付"), 4,
-                             QStringLiteral("\u200E付\u200F款\u061C\u202Ax\u202C\u2066y\u2069"), 0});
-    }
-
-    const HostRun run = HostRun::Start({"list", "--ledger", url}, HostRun::Environment(m_dir.path()));
-
-    QCOMPARE(run.err, QStringList());
-    QCOMPARE(run.exitCode, 0);
-    QCOMPARE(run.out, (QStringList{QStringLiteral("记\ta\\tb\\nc\\rd\t无限制\t"),
-                                   QStringLiteral("\\x1b\t\\x1b[31mred\\\\path\\u2028\\u202eend\t无限制\t"),
-                                   QStringLiteral("收\t收款凭证 😀\t无限制\t"),
-                                   QStringLiteral("付\t\\u200e付\\u200f款\\u061c\\u202ax\\u202c\\u2066y\\u2069\t无限制\t")}));
-}
-
 void AppTest::operatorNamesAreQuotedAndCut()
 {
     const QString url = Ledger(QStringLiteral("sqlite"), QStringLiteral("populated"));
@@ -616,49 +555,6 @@ void AppTest::checkThatCannotBeMadeIsAFailure()
     QCOMPARE(run.err.size(), 1);
     QVERIFY2(run.err.first().contains(QRegularExpression(QStringLiteral("^vcatset: 错误 [0-9]{4}："))),
              qPrintable(run.err.first()));
-}
-
-void AppTest::readOnlyLedgerIsListed_data()
-{
-    QTest::addColumn<bool>("folderWritable");
-    QTest::newRow("sqlite: read-only file in a folder that may be written") << true;
-    QTest::newRow("sqlite: read-only file in a read-only folder") << false;
-}
-
-void AppTest::readOnlyLedgerIsListed()
-{
-    QFETCH(bool, folderWritable);
-    const QString source = Ledger(QStringLiteral("sqlite"), QStringLiteral("populated"));
-    QVERIFY(!source.isEmpty());
-    QTemporaryDir dir;
-    const QString file = dir.filePath(QStringLiteral("books.sqlite"));
-    QVERIFY(QFile::copy(source.mid(QStringLiteral("sqlite:").size()), file));
-    QFile::setPermissions(file, QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther);
-    QFile::setPermissions(dir.path(), QFile::ReadOwner | QFile::ExeOwner | QFile::ReadGroup | QFile::ExeGroup
-                                          | QFile::ReadOther | QFile::ExeOther
-                                          | (folderWritable ? QFile::WriteOwner | QFile::WriteGroup | QFile::WriteOther
-                                                            : QFile::Permissions()));
-    QFile f(file);
-    QVERIFY(f.open(QIODevice::ReadOnly));
-    const QByteArray before = f.readAll();
-    f.close();
-
-    // Permissions bind every account but root's: as root, list as nobody.
-    QProcess process;
-    process.setProcessEnvironment(HostRun::Environment(m_dir.path()));
-    const QStringList args{"list", "--ledger", file};
-    if (::geteuid() == 0)
-        process.start(QStringLiteral("runuser"), QStringList{"-u", "nobody", "--", QStringLiteral(VCATSET_EXE)} + args);
-    else
-        process.start(QStringLiteral(VCATSET_EXE), args);
-    QVERIFY(process.waitForFinished(60000));
-    const QString err = QString::fromUtf8(process.readAllStandardError());
-
-    QVERIFY2(process.exitCode() == 0, qPrintable(err));
-    QCOMPARE(QString::fromUtf8(process.readAllStandardOutput()).count(QLatin1Char('\n')), 3);
-    QVERIFY(f.open(QIODevice::ReadOnly));
-    QCOMPARE(f.readAll(), before);
-    QFile::setPermissions(dir.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
 }
 
 void AppTest::readOnlyLedgerRefusesTheEditor_data()

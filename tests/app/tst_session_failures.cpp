@@ -55,22 +55,8 @@ void SessionFailuresTest::initTestCase()
 // A ledger of its own for each case: the demo categories, or none (the preset dialog opens).
 QString SessionFailuresTest::NewLedger(const QString &engine, bool demo)
 {
-    const QString name = QStringLiteral("vcat_sf_%1_%2").arg(QCoreApplication::applicationPid()).arg(++m_ledgers);
-    QString url;
-    if (engine == QLatin1String("sqlite")) {
-        url = QStringLiteral("sqlite:") + m_dir.filePath(name + QStringLiteral(".sqlite"));
-    } else {
-        QUrl pg(m_pgUrl);
-        pg.setPath(QLatin1Char('/') + name);
-        url = pg.toString();
-    }
-    QStringList args{QStringLiteral("init"), QStringLiteral("--ledger"), url};
-    if (demo)
-        args << QStringLiteral("--demo") << QStringLiteral("populated");
-    const HostRun init = HostRun::Start(args, HostRun::Environment(m_dir.path()));
-    if (init.exitCode != 0)
-        qWarning() << init.err;
-    return init.exitCode == 0 ? url : QString();
+    return HostRun::InitLedger(engine, QStringLiteral("sf_%1").arg(++m_ledgers), demo ? QStringLiteral("populated") : QString(),
+                               m_dir.path(), HostRun::Environment(m_dir.path()));
 }
 
 void SessionFailuresTest::failureShownInABoxEndsWithExitOne_data()

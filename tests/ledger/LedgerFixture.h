@@ -47,18 +47,4 @@ struct LedgerFixture {
     }
 };
 
-// The engine column of every table of cases.
-inline void AddEngineColumn()
-{
-    QTest::addColumn<data::Engine>("engine");
-}
-
-// A table of one row per engine.
-inline void AddEngineRows()
-{
-    AddEngineColumn();
-    for (data::Engine e : TestEngines())
-        QTest::newRow(qPrintable(EngineName(e))) << e;
-}
-
 } // namespace vcat::test

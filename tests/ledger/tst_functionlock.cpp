@@ -89,22 +89,22 @@ class tst_FunctionLock : public QObject {
     Q_OBJECT
 
 private slots:
-    void inOneProcess_data() { test::AddEngineRows(); }
+    void inOneProcess_data() { test::EngineRows(); }
     void inOneProcess();
-    void locksAreApart_data() { test::AddEngineRows(); }
+    void locksAreApart_data() { test::EngineRows(); }
     void locksAreApart();
-    void endingTheServiceGivesItBack_data() { test::AddEngineRows(); }
+    void endingTheServiceGivesItBack_data() { test::EngineRows(); }
     void endingTheServiceGivesItBack();
-    void otherProcess_killedHolderStopsBlocking_data() { test::AddEngineRows(); }
+    void otherProcess_killedHolderStopsBlocking_data() { test::EngineRows(); }
     void otherProcess_killedHolderStopsBlocking();
-    void otherProcess_releaseGivesItBack_data() { test::AddEngineRows(); }
+    void otherProcess_releaseGivesItBack_data() { test::EngineRows(); }
     void otherProcess_releaseGivesItBack();
     void sqlite_everyNameOfTheLedgerMeetsTheLock_data();
     void sqlite_everyNameOfTheLedgerMeetsTheLock();
-    void givingBackNeverRemovesAnotherHoldersRow_data() { test::AddEngineRows(); }
+    void givingBackNeverRemovesAnotherHoldersRow_data() { test::EngineRows(); }
     void givingBackNeverRemovesAnotherHoldersRow();
     void sqlite_aReaderCannotBlockAndTheDeadAreNotNamed();
-    void lockIsOnTheLedgerWrittenHoweverReached_data() { test::AddEngineRows(); }
+    void lockIsOnTheLedgerWrittenHoweverReached_data() { test::EngineRows(); }
     void lockIsOnTheLedgerWrittenHoweverReached();
     void postgres_readOnlyRoleNeverHoldsTheLock();
 };

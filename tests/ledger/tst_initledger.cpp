@@ -46,9 +46,9 @@ class tst_InitLedger : public QObject {
 private slots:
     void createsDemo_data();
     void createsDemo();
-    void populatedDemoKeepsItsRestrictionsButForTheFindings_data() { test::AddEngineRows(); }
+    void populatedDemoKeepsItsRestrictionsButForTheFindings_data() { test::EngineRows(); }
     void populatedDemoKeepsItsRestrictionsButForTheFindings();
-    void usedCategoryCannotBeDeleted_data() { test::AddEngineRows(); }
+    void usedCategoryCannotBeDeleted_data() { test::EngineRows(); }
     void usedCategoryCannotBeDeleted();
     void refusesToOverwrite_data();
     void refusesToOverwrite();

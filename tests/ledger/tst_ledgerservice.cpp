@@ -19,11 +19,11 @@ class tst_LedgerService : public QObject {
     Q_OBJECT
 
 private slots:
-    void context_data() { test::AddEngineRows(); }
+    void context_data() { test::EngineRows(); }
     void context();
-    void initLedger_opensSettingsByDataName_data() { test::AddEngineRows(); }
+    void initLedger_opensSettingsByDataName_data() { test::EngineRows(); }
     void initLedger_opensSettingsByDataName();
-    void initLedger_ledgerElsewhere_data() { test::AddEngineRows(); }
+    void initLedger_ledgerElsewhere_data() { test::EngineRows(); }
     void initLedger_ledgerElsewhere();
     void initLedger_refusals_data();
     void initLedger_refusals();
@@ -33,21 +33,21 @@ private slots:
     void factoryRegistration();
     void periodDate_data();
     void periodDate();
-    void printSettings_data() { test::AddEngineRows(); }
+    void printSettings_data() { test::EngineRows(); }
     void printSettings();
-    void reportDatabase_data() { test::AddEngineRows(); }
+    void reportDatabase_data() { test::EngineRows(); }
     void reportDatabase();
     void reportFileName_data();
     void reportFileName();
-    void tempTableName_data() { test::AddEngineRows(); }
+    void tempTableName_data() { test::EngineRows(); }
     void tempTableName();
-    void functionName_data() { test::AddEngineRows(); }
+    void functionName_data() { test::EngineRows(); }
     void functionName();
     void lookupAccountCode_data();
     void lookupAccountCode();
     void categoryUsage_data();
     void categoryUsage();
-    void chartOfAccounts_data() { test::AddEngineRows(); }
+    void chartOfAccounts_data() { test::EngineRows(); }
     void chartOfAccounts();
     void rights_data();
     void rights();

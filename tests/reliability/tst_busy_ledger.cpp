@@ -1,4 +1,4 @@
-#include "BoxAnswerer.h"
+#include "ModalDriver.h"
 #include "EditGrid.h"
 #include "GridTyping.h"
 #include "LedgerInit.h"
@@ -63,7 +63,7 @@ void BusyLedgerTest::rowSaveWaitsThenSaysBusyAndCanBeRetried()
     clsVcatSet component;
     component.SetNewZwPub(session.ledger);
     component.SetNewLogin(session.login);
-    BoxAnswerer answerer;
+    ModalDriver answerer;
     bool scriptRan = false;
     component.SetWindowOpener([&](EntryWindow) {
         frmVCAT form;
@@ -82,8 +82,8 @@ void BusyLedgerTest::rowSaveWaitsThenSaysBusyAndCanBeRetried()
         other->BeginTrans();
         other->Execute(QStringLiteral("update dsign set ctext = ctext where 1 = 0"));
         key(Qt::Key_Up);
-        QVERIFY2(answerer.seen == QStringList{QStringLiteral("提示|3260 数据被其他用户锁定")},
-                 qPrintable(answerer.seen.join(QLatin1Char('\n'))));
+        QVERIFY2(answerer.Seen() == QStringList{QStringLiteral("提示|3260 数据被其他用户锁定")},
+                 qPrintable(answerer.Seen().join(QLatin1Char('\n'))));
         QCOMPARE(grid->TextMatrix(4, 1), QStringLiteral("Z"));
         QCOMPARE(grid->TextMatrix(4, 2), QStringLiteral("N"));
         QCOMPARE(grid->TextMatrix(4, 0), QString());
@@ -94,7 +94,7 @@ void BusyLedgerTest::rowSaveWaitsThenSaysBusyAndCanBeRetried()
         grid->SetRow(4);
         grid->SetFocus();
         key(Qt::Key_Up);
-        QCOMPARE(answerer.seen.size(), 1);
+        QCOMPARE(answerer.Seen().size(), 1);
         QCOMPARE(grid->NewRowIndex(), 0);
         QVERIFY(!grid->TextMatrix(4, 0).isEmpty());
         form.close();

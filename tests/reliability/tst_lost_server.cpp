@@ -1,4 +1,4 @@
-#include "BoxAnswerer.h"
+#include "ModalDriver.h"
 #include "EditGrid.h"
 #include "GridTyping.h"
 #include "LedgerInit.h"
@@ -154,7 +154,7 @@ void LostServerTest::actionsAfterTheServerStopped()
     auto component = std::make_unique<clsVcatSet>();
     component->SetNewZwPub(session->ledger);
     component->SetNewLogin(session->login);
-    BoxAnswerer answerer;
+    ModalDriver answerer;
     bool scriptRan = false;
     component->SetWindowOpener([&](EntryWindow) {
         frmVCAT form;
@@ -172,7 +172,7 @@ void LostServerTest::actionsAfterTheServerStopped()
             QVERIFY(m_server.Stop());
             key(Qt::Key_Up);
             // The save says why, and so does the in-use marker of the row the user went to.
-            QVERIFY2(answerer.seen == boxes.mid(0, 2), qPrintable(answerer.seen.join(QLatin1Char('\n'))));
+            QVERIFY2(answerer.Seen() == boxes.mid(0, 2), qPrintable(answerer.Seen().join(QLatin1Char('\n'))));
             // What was typed stays, still the new row.
             QCOMPARE(grid->TextMatrix(4, 1), QStringLiteral("Z"));
             QCOMPARE(grid->TextMatrix(4, 2), QStringLiteral("N"));
@@ -184,7 +184,7 @@ void LostServerTest::actionsAfterTheServerStopped()
             key(Qt::Key_Up);
             QCOMPARE(grid->TextMatrix(4, 1), QStringLiteral("Z"));
             // Closing gives up the row that cannot be stored only after a Yes.
-            answerer.answers = {QMessageBox::Yes};
+            answerer.Answer(QMessageBox::Yes);
         } else if (action == QLatin1String("deleteConfirmed")) {
             // A category of its own (nothing uses it), saved while the server is there.
             TypeNewRow(grid, QStringLiteral("Z"), QStringLiteral("N"));
@@ -192,12 +192,12 @@ void LostServerTest::actionsAfterTheServerStopped()
                 return;
             key(Qt::Key_Up);
             QCOMPARE(grid->NewRowIndex(), 0);
-            QCOMPARE(answerer.seen, QStringList());
+            QCOMPARE(answerer.Seen(), QStringList());
             grid->SetRow(4);
             grid->SetCol(1);
             grid->SetFocus();
             // The server goes while the question is open; the user answers Yes.
-            answerer.answers = {QMessageBox::Yes};
+            answerer.Answer(QMessageBox::Yes);
             answerer.beforeAnswer = [this, &answerer] {
                 answerer.beforeAnswer = nullptr;
                 QVERIFY(m_server.Stop());
@@ -219,7 +219,7 @@ void LostServerTest::actionsAfterTheServerStopped()
             const QStringList moved = GridRows(*grid);
             QCOMPARE(moved, (QStringList{before.at(1), before.at(0), before.at(2)}));
             QVERIFY(m_server.Stop());
-            answerer.answers = {QMessageBox::Yes};
+            answerer.Answer(QMessageBox::Yes);
             form.close();
             // Nothing was written: the window stays, the rows as the user left them.
             QVERIFY(form.isVisible());
@@ -232,7 +232,7 @@ void LostServerTest::actionsAfterTheServerStopped()
     component->RefDirect();
 
     QVERIFY(scriptRan);
-    QVERIFY2(answerer.seen == boxes, qPrintable(answerer.seen.join(QLatin1Char('\n'))));
+    QVERIFY2(answerer.Seen() == boxes, qPrintable(answerer.Seen().join(QLatin1Char('\n'))));
     const auto shown = component->LastFailureShown();
     QVERIFY(shown);
     QCOMPARE(shown->number, 3146);
@@ -250,10 +250,10 @@ void LostServerTest::actionsAfterTheServerStopped()
     again.SetNewLogin(next.login);
     bool opened = false;
     again.SetWindowOpener([&](EntryWindow) { opened = true; });
-    const int boxesBefore = answerer.seen.size();
+    const int boxesBefore = answerer.Seen().size();
     again.RefDirect();
     QVERIFY(opened);
-    QCOMPARE(answerer.seen.size(), boxesBefore);
+    QCOMPARE(answerer.Seen().size(), boxesBefore);
     QVERIFY(!again.LastFailureShown());
 }
 

@@ -17,13 +17,6 @@ private:
     std::unique_ptr<GridLedger> m_ledger;
     GridLedger &L() { return *m_ledger; }
 
-    static void EngineRows()
-    {
-        QTest::addColumn<Engine>("engine");
-        for (Engine engine : TestEngines())
-            QTest::newRow(EngineName(engine).toUtf8().constData()) << engine;
-    }
-
 private slots:
     void cleanup() { m_ledger.reset(); }
 

@@ -80,6 +80,23 @@ QList<Engine> TestEngines()
     return {Engine::Sqlite, Engine::Postgres};
 }
 
+void AddEngineColumn()
+{
+    QTest::addColumn<Engine>("engine");
+}
+
+void ForEachEngine(const std::function<void(Engine, const QByteArray &)> &add)
+{
+    for (Engine e : TestEngines())
+        add(e, EngineName(e).toLatin1());
+}
+
+void EngineRows()
+{
+    AddEngineColumn();
+    ForEachEngine([](Engine e, const QByteArray &name) { QTest::newRow(name.constData()) << e; });
+}
+
 bool RequirePostgres()
 {
     if (!TestPostgresUrl().isEmpty())

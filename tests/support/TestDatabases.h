@@ -2,10 +2,12 @@
 
 #include "SqlDatabase.h"
 
+#include <QByteArray>
 #include <QList>
 #include <QMetaType>
 #include <QString>
 
+#include <functional>
 #include <memory>
 
 namespace vcat::test {
@@ -24,6 +26,13 @@ QList<vcat::data::Engine> TestEngines();
 // and gives false; the caller then returns. True when the server is there.
 bool RequirePostgres();
 bool RequireEngine(vcat::data::Engine engine);
+
+// The engine column of a table of cases, before the case's own columns.
+void AddEngineColumn();
+// Calls add once per engine the tests run on, with the engine and its name for the row's name.
+void ForEachEngine(const std::function<void(vcat::data::Engine, const QByteArray &)> &add);
+// A table of the engine column alone: one row per engine, named after it.
+void EngineRows();
 
 } // namespace vcat::test
 
