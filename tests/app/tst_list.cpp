@@ -31,7 +31,7 @@ namespace {
 
 const QString kInsert = QStringLiteral("INSERT INTO dsign (csign, isignseq, ctext, itype) VALUES (?, ?, ?, ?)");
 
-// Categories in another order than stored, a quote, a null type and name, restricted codes in
+// Categories in another order than stored, a quote, a null type (unrestricted) and name, restricted codes in
 // the order entered, and codes of an unrestricted category that are not shown.
 void FillAsTheEditorShowsThem(vcat::data::SqlDatabase &db)
 {
@@ -102,7 +102,7 @@ void ListTest::list_data()
     for (const char *engine : {"sqlite", "postgresql"}) {
         QTest::addRow("%s: categories as the editor shows them", engine)
             << QString::fromLatin1(engine) << "editor" << QStringList{"list", "--ledger", "%l"} << 0
-            << QStringList{"'\tO'Brien 😀\t无限制\t", "收\t收款凭证\t借方必有\t1002,1001", "付\t\t\t"};
+            << QStringList{"'\tO'Brien 😀\t无限制\t", "收\t收款凭证\t借方必有\t1002,1001", "付\t\t无限制\t"};
         QTest::addRow("%s: control characters escaped, one line per category", engine)
             << QString::fromLatin1(engine) << "escapes" << QStringList{"list", "--ledger", "%l"} << 0
             << QStringList{QStringLiteral("记\ta\\tb\\nc\\rd\t无限制\t"),

@@ -1,6 +1,7 @@
 #include "frmVCAT.h"
 
 #include "CategoryStore.h"
+#include "LimitType.h"
 #include "EditGrid.h"
 #include "EditGridRows.h"
 #include "MessageService.h"
@@ -14,12 +15,11 @@ namespace vcat {
 
 namespace {
 
-constexpr qint16 kNoLimitText = 43;
 
 // The new entry row: no id, sign or name, unrestricted, no accounts.
 QString NewRowText()
 {
-    return QStringLiteral("\t\t\t") + LoadText(kNoLimitText) + QLatin1Char('\t');
+    return QStringLiteral("\t\t\t") + NoLimitTypeText() + QLatin1Char('\t');
 }
 
 } // namespace

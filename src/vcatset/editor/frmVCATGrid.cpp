@@ -11,7 +11,6 @@ namespace vcat {
 
 namespace {
 
-constexpr qint16 kNoLimitText = 43;
 
 struct GridColumn {
     qint16 header;   // text id
@@ -52,7 +51,7 @@ void frmVCAT::LoadGrid()
     for (CategoryRow row : rows) {
         // Untyped (preset) categories are unrestricted, and say so.
         if (row.typeNull)
-            row.typeText = LoadText(kNoLimitText);
+            row.typeText = NoLimitTypeText();
         // Field by field: a TAB or line break stored in a name stays in its own cell.
         g.AddRow(row.Cells());
         g.SetRowHeight(++e, 255);

@@ -16,7 +16,6 @@ constexpr int kHeaderHeight = 600; // twips
 constexpr int kRowHeight = 320;    // twips
 constexpr int kCentred = 4;
 constexpr int kLeftCentred = 1;
-constexpr qint16 kNoLimitText = 43;
 
 QString FieldText(const Recordset &rs, const QString &name) { return rs.Fields(name).Value.toString(); }
 
@@ -64,7 +63,7 @@ void FillPrintGrid(ReportGrid &grdPrint)
         const QString sign = FieldText(*rs, QStringLiteral("cSign"));
         QStringList cells{sign, FieldText(*rs, QStringLiteral("ctext"))};
         if (itype.isNull() || itype.toLongLong() == NoLimit)
-            cells << LoadText(kNoLimitText) << QString();
+            cells << NoLimitTypeText() << QString();
         else
             cells << PrintLimitTypeText(itype) << codes.value(sign).mid(1);
         // Cell by cell: a TAB stored in a name must not split it into two cells.

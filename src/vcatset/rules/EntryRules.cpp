@@ -1,5 +1,6 @@
 #include "EntryRules.h"
 
+#include "LimitType.h"
 #include "Texts.h"
 #include "basVcat.h"
 
@@ -13,7 +14,6 @@ const QString kForbiddenChars = QStringLiteral("不能输入#或\"！");
 constexpr int kSignColumn = 1;
 constexpr int kNameColumn = 2;
 constexpr int kTypeColumn = 3;
-constexpr qint16 kNoLimitText = 43;
 
 struct EntryMessages {
     QString empty;
@@ -97,7 +97,7 @@ std::optional<Refusal> RowLimitRefusal(const QString &typeText, const QString &a
 
 bool TypeNeedsLimitCodes(const QString &typeText)
 {
-    return typeText != LoadText(kNoLimitText);
+    return typeText != NoLimitTypeText();
 }
 
 } // namespace vcat

@@ -40,6 +40,8 @@ QVariant ConvertLimitType(const QVariant &value, HostBool toText)
     return QVariant();
 }
 
+QString NoLimitTypeText() { return LoadText(qint16(kFirstTypeText + NoLimit)); }
+
 QStringList LimitTypeTexts()
 {
     QStringList texts;

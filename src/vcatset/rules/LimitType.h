@@ -21,6 +21,8 @@ enum LimitType : qint16 {
 QVariant ConvertLimitType(const QVariant &value, HostBool toText);
 // The five type texts in the order of their codes.
 QStringList LimitTypeTexts();
+// 无限制: the text of NoLimit, which an untyped (Null) category shows too.
+QString NoLimitTypeText();
 // The text the printed listing shows for a stored itype (Null, 0..4 or any number).
 QString PrintLimitTypeText(const QVariant &itype);
 

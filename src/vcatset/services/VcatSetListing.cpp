@@ -2,6 +2,7 @@
 
 #include "BorrowedState.h"
 #include "CategoryStore.h"
+#include "LimitType.h"
 
 namespace vcat {
 
@@ -11,8 +12,11 @@ QList<QStringList> VcatSetListing::ListCategories(const LedgerServicePtr &ledger
     // The same reads as the editor's load, so the lines show what the grid would.
     CategoryStore::OpenCategorySets();
     QList<QStringList> rows;
-    for (const CategoryRow &row : CategoryStore::ReadCategoryRows())
-        rows.append({row.sign, row.name, row.typeText, row.codes});
+    for (const CategoryRow &row : CategoryStore::ReadCategoryRows()) {
+        // An untyped (preset) category is unrestricted, as the grid shows it.
+        const QString type = row.typeNull ? NoLimitTypeText() : row.typeText;
+        rows.append({row.sign, row.name, type, row.codes});
+    }
     return rows;
 }
 
