@@ -21,7 +21,7 @@ FunctionLockTry TryPostgres(data::SqlDatabase &ledger, data::SqlDatabase &settin
                             const QString &ztNum, const QString &operatorName)
 {
     FunctionLockTry attempt;
-    auto lock = PgFunctionLock::TryTake(ledger.DisplayUrl(), functionCode, ztNum, operatorName);
+    auto lock = PgFunctionLock::TryTake(ledger.shared_from_this(), functionCode, ztNum, operatorName);
     if (!lock) {
         attempt.holder = LiveHolderName(TaskLockTable::ReadHolder(settings, functionCode, ztNum));
         return attempt;

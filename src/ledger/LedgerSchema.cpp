@@ -81,11 +81,7 @@ void Run(data::SqlDatabase &db, const QStringList &statements)
 
 bool HasAll(data::SqlDatabase &db, const QStringList &tables)
 {
-    for (const QString &t : tables) {
-        if (!db.HasTable(t))
-            return false;
-    }
-    return true;
+    return db.CountTables(tables) == tables.size();
 }
 
 } // namespace
@@ -116,11 +112,7 @@ bool IsSettingsDatabase(data::SqlDatabase &db)
 
 bool HoldsAnyLedgerTable(data::SqlDatabase &db)
 {
-    for (const QString &t : kSettingsTables + kLedgerTables) {
-        if (db.HasTable(t))
-            return true;
-    }
-    return false;
+    return db.CountTables(kSettingsTables + kLedgerTables) > 0;
 }
 
 } // namespace vcat::ledger

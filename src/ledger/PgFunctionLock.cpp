@@ -1,18 +1,36 @@
 #include "PgFunctionLock.h"
 
 #include <QCryptographicHash>
+#include <QSqlQuery>
 
 namespace vcat::ledger {
 
 namespace {
 
-// May this session's role write the holder rows at all?
-bool MayWriteRows(data::SqlDatabase &session)
+struct HolderSetup {
+    QVariant mayWrite; // Null when the table of the rows is missing
+    bool marked = false; // the session carries the mark of a lock already
+};
+
+// Sets the session up for holding and tells whether its role may write the holder rows. One
+// round trip.
+HolderSetup PrepareHolder(data::SqlDatabase &session)
 {
-    return session
-        .QueryValue(QStringLiteral("SELECT has_table_privilege('sys_tasklock', 'INSERT') "
-                                   "AND has_table_privilege('sys_tasklock', 'DELETE')"))
-        .toBool();
+    // The server checks this session's peer: a holder whose machine vanished without closing
+    // the connection loses the lock after about a minute instead of hours.
+    const QString sql = QStringLiteral(
+        "SELECT set_config('tcp_keepalives_idle', '30', false), set_config('tcp_keepalives_interval', '10', false), "
+        "set_config('tcp_keepalives_count', '3', false), CASE WHEN to_regclass('sys_tasklock') IS NULL THEN NULL "
+        "ELSE has_table_privilege('sys_tasklock', 'INSERT') AND has_table_privilege('sys_tasklock', 'DELETE') END, "
+        "current_setting('application_name') LIKE 'vcatset lock %'");
+    HolderSetup setup;
+    session.Run(QStringLiteral("TryTake"), sql, {}, [&setup](QSqlQuery &q) {
+        if (q.next()) {
+            setup.mayWrite = q.value(3);
+            setup.marked = q.value(4).toBool();
+        }
+    });
+    return setup;
 }
 
 // Another session carries the row's mark, and its role may write the rows: the holder lives.
@@ -37,20 +55,25 @@ QString PgFunctionLock::Mark(const QString &functionCode, const QString &ztNum, 
     return QStringLiteral("vcatset lock ") + QString::fromLatin1(digest.toHex().left(40));
 }
 
-std::unique_ptr<PgFunctionLock> PgFunctionLock::TryTake(const QString &url, const QString &functionCode,
-                                                        const QString &ztNum, const QString &operatorName)
+std::unique_ptr<PgFunctionLock> PgFunctionLock::TryTake(const std::shared_ptr<data::SqlDatabase> &ledger,
+                                                        const QString &functionCode, const QString &ztNum,
+                                                        const QString &operatorName)
 {
-    auto session = data::SqlDatabase::Open(url);
-    // The server checks this session's peer: a holder whose machine vanished without closing
-    // the connection loses the lock after about a minute instead of hours.
-    session->Execute(QStringLiteral("SET tcp_keepalives_idle = 30"));
-    session->Execute(QStringLiteral("SET tcp_keepalives_interval = 10"));
-    session->Execute(QStringLiteral("SET tcp_keepalives_count = 3"));
+    // The ledger's own session carries the mark where it is free to (no transaction open, no
+    // other lock's mark): one connection fewer at every start. Otherwise a session of its own.
+    std::shared_ptr<data::SqlDatabase> session = ledger;
+    HolderSetup setup;
+    if (!ledger->InTransaction())
+        setup = PrepareHolder(*ledger);
+    if (ledger->InTransaction() || setup.marked) {
+        session = data::SqlDatabase::Open(ledger->DisplayUrl());
+        setup = PrepareHolder(*session);
+    }
     // A ledger made by init carries the settings tables too; one that lacks the table of the
     // rows cannot hold a lock.
-    if (session->QueryValue(QStringLiteral("SELECT to_regclass('sys_tasklock')")).isNull())
+    if (setup.mayWrite.isNull())
         throw DataError(DataErrorNumber::Other, QStringLiteral("账套数据库中没有 sys_tasklock 表，无法占用功能锁"));
-    if (!MayWriteRows(*session))
+    if (!setup.mayWrite.toBool())
         throw LockNotAllowed(DataErrorNumber::Other, QStringLiteral("数据库角色不能写入 sys_tasklock"));
     TransactionScope scope(*session);
     // Takers take turns; readers of the table are not held up, and a role that may only read

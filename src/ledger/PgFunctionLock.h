@@ -15,10 +15,12 @@ namespace vcat::ledger {
 // no transaction open, so vacuum is never held back.
 class PgFunctionLock final : public LedgerFunctionLock {
 public:
-    // url: the ledger database (without password; that comes from the environment). nullptr
-    // when a live session holds the lock; LockNotAllowed when this role may not write the rows.
-    static std::unique_ptr<PgFunctionLock> TryTake(const QString &url, const QString &functionCode,
-                                                   const QString &ztNum, const QString &operatorName);
+    // ledger: the session of the ledger database; the lock lives on it, or on a session of its
+    // own to the same address (password from the environment). nullptr when a live session
+    // holds the lock; LockNotAllowed when this role may not write the rows.
+    static std::unique_ptr<PgFunctionLock> TryTake(const std::shared_ptr<data::SqlDatabase> &ledger,
+                                                   const QString &functionCode, const QString &ztNum,
+                                                   const QString &operatorName);
     ~PgFunctionLock() override;
     // The row written in the ledger database.
     const TaskLockTable::Holder &Row() const { return m_row; }

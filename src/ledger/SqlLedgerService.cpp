@@ -44,8 +44,9 @@ void SqlLedgerService::InitLedger(std::shared_ptr<Database> &db, QString &dataNa
     rs->Close();
     rs.reset();
 
+    // A ledger reached by its own address is recognised as it is opened.
     auto ledger = ledgerUrl.isEmpty() ? settings : OpenRecognised(ledgerUrl, IsLedger, QStringLiteral("不是账套数据库"));
-    if (!IsLedger(*ledger))
+    if (ledgerUrl.isEmpty() && !IsLedger(*ledger))
         throw DataError(DataErrorNumber::NotFound, QStringLiteral("%1 不是账套数据库").arg(ledger->DisplayUrl()));
 
     m_settings = settings;

@@ -17,13 +17,29 @@ QStringList Lines(const QByteArray &bytes)
     return QString::fromUtf8(bytes).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
 }
 
-HostRun Run(const QString &program, const QStringList &args, const QProcessEnvironment &env,
+HostRun Run(const QStringList &wrapper, const QStringList &args, const QProcessEnvironment &env,
             const QString &workingDirectory)
 {
     QProcess process;
-    process.setProcessEnvironment(env);
     process.setWorkingDirectory(workingDirectory);
-    process.start(program, args);
+    HostRun::Launch(process, args, env, wrapper);
+    return HostRun::Finish(process);
+}
+
+} // namespace
+
+QStringList HostRun::Windows() const { return out.filter(QRegularExpression(QStringLiteral("^autoclose: "))); }
+
+void HostRun::Launch(QProcess &process, const QStringList &args, const QProcessEnvironment &env,
+                     const QStringList &wrapper)
+{
+    process.setProcessEnvironment(env);
+    const QStringList command = wrapper + QStringList{QStringLiteral(VCATSET_EXE)} + args;
+    process.start(command.first(), command.mid(1));
+}
+
+HostRun HostRun::Finish(QProcess &process)
+{
     HostRun run;
     // A window that never closes would hang the run; this bound only ends such a run.
     if (!process.waitForFinished(180000)) {
@@ -40,20 +56,16 @@ HostRun Run(const QString &program, const QStringList &args, const QProcessEnvir
     return run;
 }
 
-} // namespace
-
-QStringList HostRun::Windows() const { return out.filter(QRegularExpression(QStringLiteral("^autoclose: "))); }
-
 HostRun HostRun::Start(const QStringList &args, const QProcessEnvironment &env, const QString &workingDirectory)
 {
-    return Run(QStringLiteral(VCATSET_EXE), args, env, workingDirectory);
+    return Run({}, args, env, workingDirectory);
 }
 
 HostRun HostRun::StartAsAnotherAccount(const QStringList &args, const QProcessEnvironment &env)
 {
     if (::geteuid() != 0)
         return Start(args, env);
-    return Run(QStringLiteral("runuser"), QStringList{"-u", "nobody", "--", QStringLiteral(VCATSET_EXE)} + args, env, {});
+    return Run({QStringLiteral("runuser"), QStringLiteral("-u"), QStringLiteral("nobody"), QStringLiteral("--")}, args, env, {});
 }
 
 QProcessEnvironment HostRun::Environment(const QString &dataHome)

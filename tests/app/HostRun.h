@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QProcess>
 #include <QProcessEnvironment>
 #include <QStringList>
 
@@ -18,6 +19,11 @@ struct HostRun {
 
     // workingDirectory empty: the test's own.
     static HostRun Start(const QStringList &args, const QProcessEnvironment &env, const QString &workingDirectory = {});
+    // Starts vcatset without waiting, for a test that acts while it runs; wrapper (e.g.
+    // runuser or unshare with their arguments) runs it. Finish waits for it and collects it.
+    static void Launch(QProcess &process, const QStringList &args, const QProcessEnvironment &env,
+                       const QStringList &wrapper = {});
+    static HostRun Finish(QProcess &process);
     // As another account would run it: under root as nobody (permissions bind every account
     // but root's), as this account otherwise.
     static HostRun StartAsAnotherAccount(const QStringList &args, const QProcessEnvironment &env);

@@ -2,10 +2,10 @@
 #include "HostRun.h"
 #include "LedgerSession.h"
 #include "SqlDatabase.h"
+#include "TestDatabases.h"
 
 #include <QFile>
 #include <QTemporaryDir>
-#include <QUrl>
 #include <QCryptographicHash>
 #include <QProcess>
 
@@ -269,9 +269,7 @@ void AppTest::badLedgerIsOneLine()
         url = QStringLiteral("sqlite:") + file;
     } else {
         REQUIRE_SERVER_FOR(engine);
-        QUrl pg(m_pgUrl);
-        pg.setPath(QLatin1Char('/') + where);
-        url = pg.toString();
+        url = vcat::test::WithDatabase(m_pgUrl, where);
     }
 
     const HostRun run = HostRun::Start({QStringLiteral("--ledger"), url}, HostRun::Environment(m_dir.path()));
@@ -475,25 +473,21 @@ void AppTest::parallelInitsKeepOneLedger()
     QTemporaryDir work;
     QString url = work.filePath(QStringLiteral("shared.sqlite"));
     if (engine == QLatin1String("postgresql")) {
-        QUrl pg(m_pgUrl);
-        pg.setPath(QStringLiteral("/vcat_app_%1_parallel").arg(QCoreApplication::applicationPid()));
-        url = pg.toString();
+        url = vcat::test::WithDatabase(m_pgUrl, QStringLiteral("vcat_app_%1_parallel").arg(QCoreApplication::applicationPid()));
     }
     const QString where = vcat::data::ConnectionUrl::Parse(url).Display();
     const QProcessEnvironment env = HostRun::Environment(m_dir.path());
     std::vector<std::unique_ptr<QProcess>> runs;
     for (int i = 0; i < 6; ++i) {
         runs.push_back(std::make_unique<QProcess>());
-        runs.back()->setProcessEnvironment(env);
-        runs.back()->start(QStringLiteral(VCATSET_EXE), {"init", "--ledger", url, "--demo", "populated"});
+        HostRun::Launch(*runs.back(), {"init", "--ledger", url, "--demo", "populated"}, env);
     }
     int created = 0;
     for (auto &p : runs) {
-        QVERIFY(p->waitForFinished(180000));
-        const int code = p->exitCode();
-        const QString err = QString::fromUtf8(p->readAllStandardError()).trimmed();
-        QVERIFY2(code == 0 || code == 2, qPrintable(err));
-        if (code == 0) {
+        const HostRun run = HostRun::Finish(*p);
+        const QString err = QString::fromUtf8(run.errBytes).trimmed();
+        QVERIFY2(run.exitCode == 0 || run.exitCode == 2, qPrintable(err));
+        if (run.exitCode == 0) {
             ++created;
             QCOMPARE(err, QString());
         } else {
@@ -589,22 +583,19 @@ void AppTest::readOnlyLedgerRefusesTheEditor()
     f.close();
 
     // The mount lives in a mount namespace of the run's own: nothing of it outlasts the run.
-    const QStringList editor{QStringLiteral(VCATSET_EXE), "--ledger", file};
-    QProcess process;
-    process.setProcessEnvironment(HostRun::Environment(m_dir.path()));
+    QStringList wrapper;
     if (mount)
-        process.start(QStringLiteral("unshare"), QStringList{"-m", "--propagation", "private", "sh", "-c",
-                                                             "mount --bind -o ro \"$0\" \"$0\" && exec \"$@\"",
-                                                             dir.path()} + editor);
+        wrapper = {"unshare", "-m", "--propagation", "private", "sh", "-c",
+                   "mount --bind -o ro \"$0\" \"$0\" && exec \"$@\"", dir.path()};
     else if (root)
-        process.start(QStringLiteral("runuser"), QStringList{"-u", "nobody", "--"} + editor);
-    else
-        process.start(editor.first(), editor.mid(1));
-    QVERIFY(process.waitForFinished(60000));
-    const QString err = QString::fromUtf8(process.readAllStandardError());
-    const QString out = QString::fromUtf8(process.readAllStandardOutput());
+        wrapper = {"runuser", "-u", "nobody", "--"};
+    QProcess process;
+    HostRun::Launch(process, {"--ledger", file}, HostRun::Environment(m_dir.path()), wrapper);
+    const HostRun run = HostRun::Finish(process);
+    const QString err = QString::fromUtf8(run.errBytes);
+    const QString out = QString::fromUtf8(run.outBytes);
 
-    QCOMPARE(process.exitCode(), 1);
+    QCOMPARE(run.exitCode, 1);
     QVERIFY2(err.contains(QStringLiteral("vcatset: 错误 3027：账套只读：")) && err.contains(why), qPrintable(err + out));
     QVERIFY2(!out.contains(kEditor), qPrintable(out));
     QVERIFY(f.open(QIODevice::ReadOnly));
@@ -646,8 +637,7 @@ void AppTest::endedSessionLeavesOnlyOwnLines()
     admin->BeginTrans();
     admin->Execute(QStringLiteral("LOCK TABLE GL_accvouch IN ACCESS EXCLUSIVE MODE"));
     QProcess audit;
-    audit.setProcessEnvironment(HostRun::Environment(m_dir.path()));
-    audit.start(QStringLiteral(VCATSET_EXE), {"audit", "--ledger", url});
+    HostRun::Launch(audit, {"audit", "--ledger", url}, HostRun::Environment(m_dir.path()));
     // Seen from outside the transaction: inside it the activity view stays as first read.
     auto watcher = vcat::data::SqlDatabase::Open(url);
     QVariant waiting;
@@ -657,9 +647,9 @@ void AppTest::endedSessionLeavesOnlyOwnLines()
     watcher->QueryValue(QStringLiteral("SELECT pg_terminate_backend(CAST(? AS integer))"), {waiting});
     admin->Rollback();
 
-    QVERIFY(audit.waitForFinished(60000));
-    QCOMPARE(audit.exitCode(), 1);
-    QCOMPARE(QString::fromUtf8(audit.readAllStandardError()).split(QLatin1Char('\n'), Qt::SkipEmptyParts),
+    const HostRun run = HostRun::Finish(audit);
+    QCOMPARE(run.exitCode, 1);
+    QCOMPARE(QString::fromUtf8(run.errBytes).split(QLatin1Char('\n'), Qt::SkipEmptyParts),
              QStringList{QStringLiteral("vcatset: 错误 3146：数据库连接已断开")});
 }
 

@@ -333,8 +333,7 @@ private slots:
         QVERIFY(watch >= 0);
         QVERIFY(::inotify_add_watch(watch, QFile::encodeName(folder).constData(), IN_CREATE | IN_MOVED_TO) >= 0);
         QProcess process;
-        process.setProcessEnvironment(Environment());
-        process.start(QStringLiteral(VCATSET_EXE), Args(what, m_template, target));
+        HostRun::Launch(process, Args(what, m_template, target), Environment());
         QVERIFY(process.waitForStarted());
         bool killed = false;
         while (process.state() != QProcess::NotRunning) {

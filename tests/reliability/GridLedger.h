@@ -2,28 +2,24 @@
 
 #include "EditGrid.h"
 #include "FakeLedgerService.h"
+#include "GridTyping.h"
 #include "LedgerSchema.h"
 #include "ScriptedMessages.h"
+#include "StoredCategories.h"
 #include "SqlDatabase.h"
 #include "TestDatabases.h"
 #include "basVcat.h"
 #include "frmVCAT.h"
 
 #include <QApplication>
-#include <QClipboard>
-#include <QInputMethodEvent>
-#include <QKeyEvent>
 #include <QSqlError>
 #include <QSqlRecord>
 #include <QSqlQuery>
 #include <QTest>
-#include <QUrl>
 
 #include <memory>
 
 namespace vcat::test {
-
-enum class Entry { Typed, Pasted };
 
 // A ledger on one engine that other connections and processes can open too, with the
 // categories 记 (unrestricted), 收 (1001) and 付 (1002), the accounts 1001 and 1002, and the
@@ -35,21 +31,12 @@ struct GridLedger {
         for (const char *code : {"1001", "1002"})
             db->Execute(QStringLiteral("insert into GL_chart (ccode, cname, igrade, bleaf) values (?, ?, 1, 1)"),
                         {QString::fromLatin1(code), QString::fromLatin1(code)});
-        const QStringList signs{QStringLiteral("记"), QStringLiteral("收"), QStringLiteral("付")};
-        const QStringList names{QStringLiteral("记账凭证"), QStringLiteral("收款凭证"), QStringLiteral("付款凭证")};
-        for (int i = 0; i < signs.size(); ++i)
-            db->Execute(QStringLiteral("insert into dsign (csign, isignseq, ctext, itype) values (?, ?, ?, ?)"),
-                        {signs.at(i), i + 1, names.at(i), i});
-        db->Execute(QStringLiteral("insert into dsigns (csign, ccode) values (?, '1001')"), {signs.at(1)});
-        db->Execute(QStringLiteral("insert into dsigns (csign, ccode) values (?, '1002')"), {signs.at(2)});
-        const QString name = db->Connection().databaseName();
-        if (engine == data::Engine::Sqlite) {
-            url = name;
-        } else {
-            QUrl server(TestPostgresUrl());
-            server.setPath(QLatin1Char('/') + name);
-            url = server.toString();
-        }
+        StoreCategories(*db, {{0, QStringLiteral("记"), QStringLiteral("记账凭证"), 0, 1},
+                              {0, QStringLiteral("收"), QStringLiteral("收款凭证"), 1, 2},
+                              {0, QStringLiteral("付"), QStringLiteral("付款凭证"), 2, 3}});
+        StoreCodes(*db, QStringLiteral("收"), {QStringLiteral("1001")});
+        StoreCodes(*db, QStringLiteral("付"), {QStringLiteral("1002")});
+        url = TestDatabaseUrl(*db);
         service->database = db;
         service->workspace = db;
         service->accounts = {QStringLiteral("1001"), QStringLiteral("1002")};
@@ -77,53 +64,6 @@ struct GridLedger {
         Grid()->SetRow(row);
         Grid()->SetCol(col);
         Grid()->SetFocus();
-    }
-
-    static void Key(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
-    {
-        QWidget *target = QApplication::focusWidget();
-        QVERIFY(target);
-        QTest::keyClick(target, key, modifiers);
-    }
-
-    // Opens the current cell's editor with F2 and enters text as a user would: typed key by key
-    // (Latin-1 as keys, a control character as a key carrying it, anything else as an input
-    // method's commit) or pasted from the clipboard; Enter ends the edit.
-    void Enter(const QString &text, Entry how)
-    {
-        Key(Qt::Key_F2);
-        QCOMPARE(Grid()->EditState(), 1);
-        QWidget *editor = QApplication::focusWidget();
-        QVERIFY(editor);
-        if (how == Entry::Pasted) {
-            QGuiApplication::clipboard()->setText(text);
-            QTest::keyClick(editor, Qt::Key_V, Qt::ControlModifier);
-        } else {
-            QString run; // text an input method commits at once
-            auto commit = [&run, editor] {
-                if (run.isEmpty())
-                    return;
-                QInputMethodEvent event;
-                event.setCommitString(run);
-                QApplication::sendEvent(editor, &event);
-                run.clear();
-            };
-            for (const QChar c : text) {
-                if (c.unicode() < 0x20 || c.unicode() == 0x7f) {
-                    commit();
-                    QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(c));
-                    QApplication::sendEvent(editor, &press);
-                } else if (c.unicode() < 0x100 && c.isPrint()) {
-                    commit();
-                    QTest::keyClick(editor, char(c.unicode()));
-                } else {
-                    run.append(c);
-                }
-            }
-            commit();
-        }
-        Key(Qt::Key_Return);
-        QTRY_COMPARE(Grid()->EditState(), 0);
     }
 
     // The rows of one select, each row's columns joined by '|', read on a connection of its own.

@@ -195,9 +195,9 @@ private slots:
                 L().Grid()->SetTextMatrix(4, c, others.at(c));
         }
         L().GoTo(4, col);
-        L().Enter(input, how);
+        EnterText(L().Grid(), input, how);
         L().GoTo(4, col);
-        GridLedger::Key(Qt::Key_Up);
+        KeyTo(L().Grid(), Qt::Key_Up);
 
         if (message.isEmpty()) {
             QCOMPARE(L().messages->shown.size(), 0);

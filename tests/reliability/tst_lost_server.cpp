@@ -1,6 +1,7 @@
 #include "ModalDriver.h"
 #include "EditGrid.h"
 #include "GridTyping.h"
+#include "HostRun.h"
 #include "LedgerInit.h"
 #include "LedgerSession.h"
 #include "PrivatePostgres.h"
@@ -273,16 +274,12 @@ void LostServerTest::hostProgramEndsWithExitOne()
     holder->Execute(QStringLiteral("lock table dsign in exclusive mode"));
     auto watcher = data::SqlDatabase::Open(url);
 
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-    env.insert(QStringLiteral("VCAT_AUTOCLOSE_MS"), QStringLiteral("200"));
-    env.insert(QStringLiteral("XDG_DATA_HOME"), m_home.path());
-    QProcess host;
-    host.setProcessEnvironment(env);
+    QProcessEnvironment env = HostRun::Environment(m_home.path());
     // A new category Z named N; leaving the row saves it.
     env.insert(QStringLiteral("VCAT_AUTOKEYS"), QStringLiteral("Ctrl+I Z Tab N Tab Up"));
-    host.setProcessEnvironment(env);
-    host.start(QStringLiteral(VCATSET_EXE), {QStringLiteral("--ledger"), url, QStringLiteral("--operator"), QStringLiteral("demo")});
+    const QStringList editor{QStringLiteral("--ledger"), url, QStringLiteral("--operator"), QStringLiteral("demo")};
+    QProcess host;
+    HostRun::Launch(host, editor, env);
     QVERIFY(host.waitForStarted());
     const QString waiting = QStringLiteral("select count(*) from pg_stat_activity where datname = current_database() "
                                            "and wait_event_type = 'Lock'");
@@ -297,27 +294,23 @@ void LostServerTest::hostProgramEndsWithExitOne()
     QVERIFY(m_server.Stop());
     holder.reset();
     watcher.reset();
-    QVERIFY(host.waitForFinished(120000));
+    const HostRun lost = HostRun::Finish(host);
 
-    const QStringList out = QString::fromUtf8(host.readAllStandardOutput()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
-    QVERIFY2(out.contains(QStringLiteral("autoclose: QMessageBox [提示] ") + kLost), qPrintable(out.join('\n')));
-    const QStringList errorLines = OwnLines(host.readAllStandardError());
+    QVERIFY2(lost.Windows().contains(QStringLiteral("autoclose: QMessageBox [提示] ") + kLost),
+             qPrintable(lost.out.join('\n')));
+    const QStringList errorLines = OwnLines(lost.errBytes);
     QVERIFY2(errorLines == QStringList{QStringLiteral("vcatset: 错误 3146：数据库连接已断开")},
              qPrintable(errorLines.join(QLatin1Char('\n'))));
-    QCOMPARE(host.exitStatus(), QProcess::NormalExit);
-    QCOMPARE(host.exitCode(), 1);
+    QCOMPARE(lost.exitCode, 1);
 
     // Back again: the lock went with the lost session, so the next start opens the editor.
     QVERIFY(ServerUp());
     QCOMPARE(StoredRows(url), stored);
     env.remove(QStringLiteral("VCAT_AUTOKEYS"));
-    QProcess next;
-    next.setProcessEnvironment(env);
-    next.start(QStringLiteral(VCATSET_EXE), {QStringLiteral("--ledger"), url, QStringLiteral("--operator"), QStringLiteral("demo")});
-    QVERIFY(next.waitForFinished(120000));
-    QCOMPARE(QString::fromUtf8(next.readAllStandardOutput()).trimmed(), QStringLiteral("autoclose: vcat::frmVCAT [凭证类别]"));
-    QCOMPARE(OwnLines(next.readAllStandardError()), QStringList());
-    QCOMPARE(next.exitCode(), 0);
+    const HostRun next = HostRun::Start(editor, env);
+    QCOMPARE(next.outBytes.trimmed(), QByteArray("autoclose: vcat::frmVCAT [凭证类别]"));
+    QCOMPARE(OwnLines(next.errBytes), QStringList());
+    QCOMPARE(next.exitCode, 0);
 }
 
 QTEST_MAIN(LostServerTest)

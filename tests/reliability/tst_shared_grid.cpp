@@ -41,10 +41,10 @@ private slots:
 
         QTest::keyClick(L().Grid(), Qt::Key_I, Qt::ControlModifier);
         QCOMPARE(L().Grid()->Rows(), 5);
-        L().Enter(QStringLiteral("转"), Entry::Typed);
+        EnterText(L().Grid(), QStringLiteral("转"), Entry::Typed);
         QTRY_COMPARE(L().Grid()->Col(), 2);
-        L().Enter(QStringLiteral("mine"), Entry::Typed);
-        GridLedger::Key(Qt::Key_Up);
+        EnterText(L().Grid(), QStringLiteral("mine"), Entry::Typed);
+        KeyTo(L().Grid(), Qt::Key_Up);
 
         QVERIFY(other.state() == QProcess::NotRunning || other.waitForFinished(60000));
         QCOMPARE(QString::fromUtf8(other.readAllStandardOutput()).section(QLatin1Char('\n'), 1, 1),
@@ -69,8 +69,8 @@ private slots:
 
         // Another sign, and the same row is saved as a new category.
         L().GoTo(4, 1);
-        L().Enter(QStringLiteral("Q"), Entry::Typed);
-        GridLedger::Key(Qt::Key_Up);
+        EnterText(L().Grid(), QStringLiteral("Q"), Entry::Typed);
+        KeyTo(L().Grid(), Qt::Key_Up);
         QCOMPARE(L().messages->shown.size(), 1);
         QCOMPARE(L().Rows(QStringLiteral("select cSign, ctext, itype, isignseq from dsign where cSign='Q'")),
                  QStringList{QStringLiteral("Q|MINE|0|4")});

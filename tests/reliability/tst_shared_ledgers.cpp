@@ -11,7 +11,6 @@
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QTest>
-#include <QUrl>
 
 using namespace vcat;
 using data::Engine;
@@ -36,14 +35,7 @@ struct SharedLedger {
                         {i + 1, signs.at(i), i + 1});
         }
         db->Execute(QStringLiteral("insert into dsigns (csign, ccode) values (?, '1001')"), {signs.at(1)});
-        const QString name = db->Connection().databaseName();
-        if (engine == Engine::Sqlite) {
-            url = name;
-        } else {
-            QUrl server(test::TestPostgresUrl());
-            server.setPath(QLatin1Char('/') + name);
-            url = server.toString();
-        }
+        url = test::TestDatabaseUrl(*db);
     }
 
     // Everything the category tables and the vouchers hold, read through a connection opened

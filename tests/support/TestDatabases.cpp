@@ -36,12 +36,22 @@ QString UniqueDatabaseName()
         .arg(++counter);
 }
 
+} // namespace
+
 QString WithDatabase(const QString &serverUrl, const QString &name)
 {
     QUrl url(serverUrl);
     url.setPath(QLatin1Char('/') + name);
     return url.toString();
 }
+
+QString TestDatabaseUrl(const SqlDatabase &db)
+{
+    const QString name = db.Connection().databaseName();
+    return db.engine() == Engine::Sqlite ? name : WithDatabase(TestPostgresUrl(), name);
+}
+
+namespace {
 
 std::shared_ptr<SqlDatabase> NewPostgresDatabase()
 {

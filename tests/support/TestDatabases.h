@@ -17,6 +17,11 @@ namespace vcat::test {
 // VCAT_TEST_PG_URL, dropped when the last reference goes.
 std::shared_ptr<vcat::data::SqlDatabase> NewTestDatabase(vcat::data::Engine engine);
 
+// The address by which another connection or process opens the same test database.
+QString TestDatabaseUrl(const vcat::data::SqlDatabase &db);
+// serverUrl with its database replaced by name.
+QString WithDatabase(const QString &serverUrl, const QString &name);
+
 // The test server's url (VCAT_TEST_PG_URL), empty without one.
 QString TestPostgresUrl();
 QString EngineName(vcat::data::Engine engine);

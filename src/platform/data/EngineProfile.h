@@ -36,8 +36,9 @@ public:
     // Run right after connecting: a read that fails when the file or server is not a
     // database at all. No writes.
     virtual QString ProbeStatement() const = 0;
-    // One bound parameter: the table name.
-    virtual QString HasTableStatement() const = 0;
+    // How many of `names` bound names (all checked identifiers) are tables or views: one
+    // round trip however many tables a database is recognised by.
+    virtual QString TableCountStatement(int names) const = 0;
     virtual QString BeginStatement() const = 0;
     // The number of the error table for a failure of this engine.
     virtual int ErrorNumber(const QSqlError &error) const = 0;

@@ -76,11 +76,8 @@ void PostgresProfile::Opened(QSqlDatabase &db) const
 
 QStringList PostgresProfile::SetupStatements() const
 {
-    // A row held by another operator gives 3260 after a while instead of waiting for ever.
-    // The server's warnings (one comes with every shutdown) would only reach stderr through
-    // the client library; failures come as errors and are shown with their number.
-    return {QStringLiteral("SET lock_timeout = '10s'"),
-            QStringLiteral("SET client_min_messages = error")};
+    // The session's settings travel with the probe: one round trip.
+    return {};
 }
 
 bool PostgresProfile::Prepare(const ConnectionUrl &url, bool create) const
@@ -104,13 +101,20 @@ bool PostgresProfile::Prepare(const ConnectionUrl &url, bool create) const
 
 QString PostgresProfile::ProbeStatement() const
 {
-    return QStringLiteral("SELECT 1");
+    // A row held by another operator gives 3260 after a while instead of waiting for ever.
+    // The server's warnings (one comes with every shutdown) would only reach stderr through
+    // the client library; failures come as errors and are shown with their number.
+    return QStringLiteral("SELECT set_config('lock_timeout', '10s', false), "
+                          "set_config('client_min_messages', 'error', false)");
 }
 
-QString PostgresProfile::HasTableStatement() const
+QString PostgresProfile::TableCountStatement(int names) const
 {
-    return QStringLiteral("SELECT 1 FROM pg_catalog.pg_class WHERE oid = to_regclass(?) "
-                          "AND relkind IN ('r','p','v','m','f')");
+    QStringList rows(names, QStringLiteral("(CAST(? AS text))"));
+    return QStringLiteral("WITH wanted(n) AS (VALUES %1) SELECT count(*) FROM wanted WHERE EXISTS "
+                          "(SELECT 1 FROM pg_catalog.pg_class WHERE oid = to_regclass(wanted.n) "
+                          "AND relkind IN ('r','p','v','m','f'))")
+        .arg(rows.join(QLatin1Char(',')));
 }
 
 QString PostgresProfile::BeginStatement() const

@@ -15,7 +15,7 @@ public:
     QStringList SetupStatements() const override;
     bool Prepare(const ConnectionUrl &url, bool create) const override;
     QString ProbeStatement() const override;
-    QString HasTableStatement() const override;
+    QString TableCountStatement(int names) const override;
     QString BeginStatement() const override;
     int ErrorNumber(const QSqlError &error) const override;
 };

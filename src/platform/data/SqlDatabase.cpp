@@ -179,9 +179,19 @@ void SqlDatabase::AtClose(std::function<void()> action)
 
 bool SqlDatabase::HasTable(const QString &name)
 {
-    if (!IsIdentifier(name))
-        return false;
-    return !QueryValue(m_profile->HasTableStatement(), {name}).isNull();
+    return CountTables({name}) == 1;
+}
+
+int SqlDatabase::CountTables(const QStringList &names)
+{
+    QVariantList params;
+    for (const QString &name : names) {
+        if (IsIdentifier(name))
+            params.append(name);
+    }
+    if (params.isEmpty())
+        return 0;
+    return QueryValue(m_profile->TableCountStatement(int(params.size())), params).toInt();
 }
 
 QVariant SqlDatabase::QueryValue(const QString &sql, const QVariantList &params)

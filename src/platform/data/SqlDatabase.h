@@ -7,6 +7,7 @@
 #include <QSqlDatabase>
 #include <QList>
 #include <QString>
+#include <QStringList>
 #include <QVariant>
 #include <QVariantList>
 
@@ -52,6 +53,8 @@ public:
     Engine engine() const;
     QString DisplayUrl() const; // never holds the password
     bool HasTable(const QString &name);
+    // How many of the names are tables or views here; a name that is no identifier counts none.
+    int CountTables(const QStringList &names);
     // First column of the first row, Null when there is none.
     QVariant QueryValue(const QString &sql, const QVariantList &params = {});
     // For engine-specific statements of the ledger layer.

@@ -87,10 +87,12 @@ QString SqliteProfile::ProbeStatement() const
     return QStringLiteral("SELECT count(*) FROM sqlite_master");
 }
 
-QString SqliteProfile::HasTableStatement() const
+QString SqliteProfile::TableCountStatement(int names) const
 {
-    return QStringLiteral(
-        "SELECT 1 FROM sqlite_master WHERE type IN ('table','view') AND lower(name)=lower(?)");
+    QStringList rows(names, QStringLiteral("(?)"));
+    return QStringLiteral("WITH wanted(n) AS (VALUES %1) SELECT count(*) FROM wanted WHERE EXISTS "
+                          "(SELECT 1 FROM sqlite_master WHERE type IN ('table','view') AND lower(name)=lower(wanted.n))")
+        .arg(rows.join(QLatin1Char(',')));
 }
 
 QString SqliteProfile::BeginStatement() const

@@ -548,9 +548,7 @@ void tst_Data::openFailsWith3146()
         f.write(QByteArray(4096, 'x'));
     } else if (url.startsWith(QLatin1String("DB:"))) {
         VCAT_REQUIRE_ENGINE(engine);
-        QUrl server(vcat::test::TestPostgresUrl());
-        server.setPath(QLatin1Char('/') + url.mid(3));
-        url = server.toString();
+        url = vcat::test::WithDatabase(vcat::test::TestPostgresUrl(), url.mid(3));
     }
     try {
         SqlDatabase::Open(url);

@@ -2,6 +2,7 @@
 
 #include "EditGrid.h"
 #include "EditorFixture.h"
+#include "GridTyping.h"
 #include "frmVCAT.h"
 
 #include <QAction>
@@ -72,19 +73,9 @@ protected:
         Grid()->SetFocus();
     }
 
-    // The first key reaches the grid and opens the editor; the rest go to the editor.
-    void Type(const QString &text)
-    {
-        QTest::keyClicks(Grid(), text.left(1));
-        QTest::keyClicks(QApplication::focusWidget(), text.mid(1));
-    }
-
-    void Key(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
-    {
-        QWidget *target = QApplication::focusWidget();
-        QVERIFY(target);
-        QTest::keyClick(target, key, modifiers);
-    }
+    void Type(const QString &text) { TypeInto(Grid(), text); }
+    void Key(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) { KeyTo(Grid(), key, modifiers); }
+    void PickType(int steps) { test::PickType(Grid(), steps); }
 
     void Add() { QTest::keyClick(Grid(), Qt::Key_I, Qt::ControlModifier); }
 

@@ -4,6 +4,7 @@
 #include "HelpFile.h"
 #include "LedgerSchema.h"
 #include "ScriptedMessages.h"
+#include "StoredCategories.h"
 #include "TestDatabases.h"
 #include "basVcat.h"
 
@@ -11,15 +12,6 @@
 #include <QTemporaryDir>
 
 namespace vcat::test {
-
-// One category as stored in dsign.
-struct StoredCategory {
-    int id;
-    QString sign;
-    QString name;
-    QVariant type;   // itype; a null QVariant is Null
-    int seq;
-};
 
 // A real ledger (SQLite unless told otherwise) behind a ledger service of language factor 1, a
 // message recorder, and a component folder holding a help file.
@@ -47,23 +39,8 @@ struct EditorFixture {
         SetComponentFolder(QString());
     }
 
-    void Store(const QList<StoredCategory> &categories)
-    {
-        for (const StoredCategory &c : categories)
-            db->Execute(QStringLiteral("insert into dsign (i_id, cSign, ctext, itype, isignseq) values (?, ?, ?, ?, ?)"),
-                        {c.id, c.sign, c.name, c.type, c.seq});
-        // Ids given by hand do not move PostgreSQL's identity: the next category the editor
-        // adds must not be handed one of them.
-        if (db->engine() == data::Engine::Postgres && !categories.isEmpty())
-            db->Execute(QStringLiteral("select setval(pg_get_serial_sequence('dsign', 'i_id'), "
-                                       "(select max(i_id) from dsign))"));
-    }
-
-    void StoreCodes(const QString &sign, const QStringList &codes)
-    {
-        for (const QString &code : codes)
-            db->Execute(QStringLiteral("insert into dsigns (cSign, cCode) values (?, ?)"), {sign, code});
-    }
+    void Store(const QList<StoredCategory> &categories) { StoreCategories(*db, categories); }
+    void StoreCodes(const QString &sign, const QStringList &codes) { test::StoreCodes(*db, sign, codes); }
 };
 
 } // namespace vcat::test

@@ -1,4 +1,5 @@
 #include "DemoLedger.h"
+#include "GridTyping.h"
 #include "LedgerInit.h"
 #include "LedgerSession.h"
 #include "ModalDriver.h"
@@ -14,7 +15,6 @@
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
-#include <QInputMethodEvent>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPluginLoader>
@@ -27,7 +27,6 @@
 #include <QTest>
 #include <QToolBar>
 #include <QToolButton>
-#include <QUrl>
 
 using namespace vcat;
 using namespace vcat::test;
@@ -47,9 +46,7 @@ public:
                          .arg(QCoreApplication::applicationPid())
                          .arg(QDateTime::currentMSecsSinceEpoch() % 100000000)
                          .arg(++count);
-            QUrl u(m_server);
-            u.setPath(QLatin1Char('/') + m_name);
-            url = u.toString();
+            url = WithDatabase(m_server, m_name);
         } else {
             // With VCAT_SHOT_DIR the ledger stays there, to be opened in vcatset afterwards.
             const QString keep = qEnvironmentVariable("VCAT_SHOT_DIR");
@@ -148,11 +145,7 @@ private:
             signs << Cell(r, 1);
         return signs;
     }
-    bool Editing() const
-    {
-        QWidget *focus = QApplication::focusWidget();
-        return focus && focus != Grid() && Grid()->isAncestorOf(focus);
-    }
+    bool Editing() const { return vcat::test::Editing(Grid()); }
 
     // Back to the editor after a popup or a dialog: the offscreen platform leaves it inactive.
     void Refocus()
@@ -163,46 +156,12 @@ private:
             Grid()->setFocus();
     }
 
-    void Key(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
-    {
-        QWidget *target = QApplication::focusWidget();
-        QTest::keyClick(target ? target : Grid(), key, modifiers);
-    }
-
-    // Latin text: the first key starts the cell edit, the rest go to the editor.
-    void Type(const QString &text)
-    {
-        QTest::keyClicks(Grid(), text.left(1));
-        QVERIFY(Editing());
-        QTest::keyClicks(QApplication::focusWidget(), text.mid(1));
-    }
-
-    // Chinese, as an input method commits it, into the cell editor that F2 opens.
-    void TypeChinese(const QString &text)
-    {
-        if (!Editing())
-            Key(Qt::Key_F2);
-        QVERIFY(Editing());
-        QInputMethodEvent commit;
-        commit.setCommitString(text);
-        QApplication::sendEvent(QApplication::focusWidget(), &commit);
-    }
-
-    // Space opens the pick list of the type cell; steps down the list, Enter chooses, and a
-    // second Enter ends the cell edit and moves on to the accounts.
+    void Key(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) { KeyTo(Grid(), key, modifiers); }
+    void Type(const QString &text) { TypeIntoEditor(Grid(), text); }
+    void TypeChinese(const QString &text) { vcat::test::TypeChinese(Grid(), text); }
     void PickType(int steps)
     {
-        QTRY_COMPARE(Grid()->currentColumn(), 3);
-        Key(Qt::Key_Space);
-        auto *combo = Grid()->findChild<QComboBox *>();
-        QVERIFY(combo);
-        QTRY_VERIFY(combo->view()->isVisible());
-        for (int i = 0; i < steps; ++i)
-            QTest::keyClick(combo->view(), Qt::Key_Down);
-        QTest::keyClick(combo->view(), Qt::Key_Return);
-        QTRY_VERIFY(!combo->view()->isVisible());
-        QTest::keyClick(combo, Qt::Key_Return);
-        QTRY_COMPARE(Grid()->currentColumn(), 4);
+        vcat::test::PickType(Grid(), steps);
         Refocus();
     }
 

@@ -5,7 +5,6 @@
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QComboBox>
-#include <QInputMethodEvent>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
@@ -50,15 +49,8 @@ private slots:
         Type(QStringLiteral("cash"));
         Key(Qt::Key_Tab);
         QTRY_COMPARE(Grid()->Col(), 3);
-        Key(Qt::Key_Space);
-        auto *combo = Grid()->findChild<QComboBox *>();
-        QVERIFY(combo);
-        QTRY_VERIFY(combo->view()->isVisible());
-        QTest::keyClick(combo->view(), Qt::Key_Down);
-        QTest::keyClick(combo->view(), Qt::Key_Return);
-        QTRY_VERIFY(!combo->view()->isVisible());
-        QTest::keyClick(combo, Qt::Key_Return);
-        QTRY_COMPARE(Grid()->Col(), 4);
+        PickType(1);
+        QCOMPARE(Grid()->Col(), 4);
         // The offscreen platform leaves the window inactive once the popup has gone.
         m_form->activateWindow();
         QTRY_COMPARE(QApplication::focusWidget(), Grid());
@@ -361,9 +353,7 @@ private slots:
         Key(Qt::Key_F2);
         QVERIFY(Grid()->EditState() == 1);
         Key(Qt::Key_A, Qt::ControlModifier);
-        QInputMethodEvent commit;
-        commit.setCommitString(QString::fromUtf8("记"));
-        QApplication::sendEvent(QApplication::focusWidget(), &commit);
+        TypeChinese(Grid(), QString::fromUtf8("记"));
         Key(Qt::Key_Return);
         QTRY_COMPARE(Grid()->EditState(), 0);
         QCOMPARE(Messages(), QStringList{QString::fromUtf8("凭证类别字不能重复！")});

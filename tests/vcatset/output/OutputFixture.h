@@ -5,6 +5,7 @@
 #include "OutputLedger.h"
 #include "PdfRead.h"
 #include "ScriptedMessages.h"
+#include "StoredCategories.h"
 #include "TestDatabases.h"
 #include "basVcat.h"
 
@@ -62,15 +63,10 @@ struct OutputFixture {
     void Store(const QList<Category> &categories)
     {
         for (const Category &c : categories)
-            db->Execute(QStringLiteral("insert into dsign (cSign, ctext, itype, isignseq) values (?, ?, ?, ?)"),
-                        {c.sign, c.name, c.type, c.seq});
+            StoreCategories(*db, {{0, c.sign, c.name, c.type, c.seq}});
     }
 
-    void StoreCodes(const QString &sign, const QStringList &codes)
-    {
-        for (const QString &code : codes)
-            db->Execute(QStringLiteral("insert into dsigns (cSign, cCode) values (?, ?)"), {sign, code});
-    }
+    void StoreCodes(const QString &sign, const QStringList &codes) { test::StoreCodes(*db, sign, codes); }
 
     bool ReportHasTable(const QString &name) { return report->HasTable(name); }
 };
