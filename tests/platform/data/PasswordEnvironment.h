@@ -6,17 +6,16 @@
 
 namespace vcat::test {
 
-// Sets the password variables for one case and puts the old ones back after it; the client
-// library's own password sources are shut off so that only ours can send anything, unless a
-// case sets one of them again with Set.
+// Sets the password variables for one case and puts the old ones back after it. The client
+// library's password file is passFile (none: one that does not exist, never ~/.pgpass); its
+// other sources are shut off unless a case sets one of them again with Set.
 class PasswordEnvironment {
 public:
-    PasswordEnvironment(const QByteArray &password, const QByteArray &passFile)
+    explicit PasswordEnvironment(const QByteArray &password, const QByteArray &passFile = {})
     {
         Set("VCAT_PG_PASSWORD", password);
-        Set("VCAT_PG_PASSFILE", passFile);
         Set("PGPASSWORD", {});
-        Set("PGPASSFILE", "/nonexistent/pgpass");
+        Set("PGPASSFILE", passFile.isEmpty() ? QByteArray("/nonexistent/pgpass") : passFile);
         Set("PGSERVICE", {});
         Set("PGSERVICEFILE", {});
         Set("PGSSLMODE", {});
