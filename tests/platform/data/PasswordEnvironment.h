@@ -1,7 +1,9 @@
 #pragma once
 
 #include <QByteArray>
+#include <QFile>
 #include <QList>
+#include <QString>
 #include <QtGlobal>
 
 namespace vcat::test {
@@ -45,5 +47,23 @@ private:
     };
     QList<Saved> m_saved;
 };
+
+// A private file with text, as a password or service file is kept; false when it could not be
+// written.
+inline bool WritePrivateFile(const QString &path, const QByteArray &text)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::WriteOnly) || f.write(text) != text.size())
+        return false;
+    f.close();
+    return f.setPermissions(QFile::ReadOwner | QFile::WriteOwner);
+}
+
+// Named servers stay named for the process: a user of its own keeps every case apart.
+inline QString UniqueUser()
+{
+    static int n = 0;
+    return QStringLiteral("operator%1").arg(++n);
+}
 
 } // namespace vcat::test

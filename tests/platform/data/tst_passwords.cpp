@@ -17,6 +17,8 @@ using vcat::data::SqlDatabase;
 using vcat::test::ErrorFrom;
 using vcat::test::FakePgServer;
 using vcat::test::PasswordEnvironment;
+using vcat::test::UniqueUser;
+using vcat::test::WritePrivateFile;
 namespace Err = vcat::DataErrorNumber;
 
 namespace {
@@ -30,13 +32,6 @@ enum class File { None, Private, GroupReadable, Fifo, Device, Huge, Missing };
 // The client library's own places for a password.
 enum class ClientSource { Variable, PassFile, ServiceFile };
 
-QString UniqueUser()
-{
-    // Named servers stay named for the process: a user of its own keeps every case apart.
-    static int n = 0;
-    return QStringLiteral("operator%1").arg(++n);
-}
-
 } // namespace
 
 Q_DECLARE_METATYPE(Named)
@@ -44,16 +39,6 @@ Q_DECLARE_METATYPE(File)
 Q_DECLARE_METATYPE(ClientSource)
 
 namespace {
-
-// A private file with text, as a password or service file is kept.
-void WritePrivateFile(const QString &path, const QByteArray &text)
-{
-    QFile f(path);
-    QVERIFY(f.open(QIODevice::WriteOnly));
-    f.write(text);
-    f.close();
-    QVERIFY(::chmod(QFile::encodeName(path).constData(), 0600) == 0);
-}
 
 // The fake server's address with another database and a query.
 QString Address(const FakePgServer &server, const QString &user, const QString &database, const QString &query)
@@ -243,13 +228,13 @@ void tst_Passwords::clientSourcesServeOnlyTheNamedServer()
         break;
     case ClientSource::PassFile: {
         const QString path = dir.filePath(QStringLiteral("pgpass"));
-        WritePrivateFile(path, "*:*:*:*:pw-libpq\n");
+        QVERIFY(WritePrivateFile(path, "*:*:*:*:pw-libpq\n"));
         env.Set("PGPASSFILE", QFile::encodeName(path));
         break;
     }
     case ClientSource::ServiceFile: {
         const QString path = dir.filePath(QStringLiteral("pg_service.conf"));
-        WritePrivateFile(path, "[ledgers]\npassword=pw-libpq\n");
+        QVERIFY(WritePrivateFile(path, "[ledgers]\npassword=pw-libpq\n"));
         env.Set("PGSERVICEFILE", QFile::encodeName(path));
         env.Set("PGSERVICE", "ledgers");
         break;
@@ -327,7 +312,7 @@ void tst_Passwords::storedAddressNeverWeakensTls()
     QTemporaryDir dir;
     const QString passFile = dir.filePath(QStringLiteral("pgpass"));
     if (listed)
-        WritePrivateFile(passFile, "*:*:*:*:pw-env\n");
+        QVERIFY(WritePrivateFile(passFile, "*:*:*:*:pw-env\n"));
     PasswordEnvironment env("pw-env", listed ? QFile::encodeName(passFile) : QByteArray());
     env.Set("PGSSLMODE", envMode);
     const QString named = Address(server, user, QStringLiteral("settings"), namedQuery);

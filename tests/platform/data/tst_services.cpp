@@ -17,28 +17,9 @@ using vcat::data::SqlDatabase;
 using vcat::test::ErrorFrom;
 using vcat::test::FakePgServer;
 using vcat::test::PasswordEnvironment;
+using vcat::test::UniqueUser;
+using vcat::test::WritePrivateFile;
 namespace Err = vcat::DataErrorNumber;
-
-namespace {
-
-// A private file with text, as a service or password file is kept.
-bool WritePrivateFile(const QString &path, const QByteArray &text)
-{
-    QFile f(path);
-    if (!f.open(QIODevice::WriteOnly) || f.write(text) != text.size())
-        return false;
-    f.close();
-    return f.setPermissions(QFile::ReadOwner | QFile::WriteOwner);
-}
-
-QString UniqueUser()
-{
-    // Named servers stay named for the process: a user of its own keeps every case apart.
-    static int n = 0;
-    return QStringLiteral("clerk%1").arg(++n);
-}
-
-} // namespace
 
 // A server may be named by a connection service of the client library's service file; what the
 // address leaves open comes from there, and the password rules stay those of the server it is.
