@@ -1,11 +1,12 @@
 # make run   : install what is missing, build, start the host program on the demo ledger
 # make test  : the same set-up, then the whole test suite (with a throwaway PostgreSQL server)
+# make package : the Debian packages vcatset and vcatset-dev, in $(BUILD)/packages
 # make bench : the benchmarks
 # make fuzz  : a bounded libFuzzer run (60 s) over the account-list rules, in its own clang build
 BUILD ?= build
 JOBS  ?= $(shell nproc)
 
-.PHONY: deps configure build run test bench fuzz clean
+.PHONY: deps configure build run test package bench fuzz clean
 
 deps:
 	bash scripts/install-deps
@@ -19,9 +20,16 @@ build: configure
 run: build
 	$(BUILD)/src/app/vcatset $(ARGS)
 
+# The package test installs into /usr: only as root on Debian, and after the suites, never beside them.
 test: build
 	QT_QPA_PLATFORM=offscreen bash scripts/with-test-postgres \
 	  ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
+	@if [ "$$(id -u)" -eq 0 ] && [ -f /etc/debian_version ]; then \
+	  $(MAKE) --no-print-directory package && bash scripts/test-packages $(BUILD); \
+	else echo "package test skipped: it needs root on Debian"; fi
+
+package: build
+	cmake --build $(BUILD) --target package
 
 bench: build
 	QT_QPA_PLATFORM=offscreen bash scripts/with-test-postgres bash scripts/run-bench $(BUILD)

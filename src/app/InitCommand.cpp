@@ -14,7 +14,7 @@ int RunInit(int argc, char *argv[])
     HeadlessCommand command(argc, argv, QStringLiteral("init --ledger URL [--demo empty|populated]"),
                             QStringLiteral("在一个新文件或一个空数据库中建立演示账套；已有内容的文件或数据库一字不改。"));
     CommandLine &line = command.Line();
-    command.AddLedgerOption(QStringLiteral("SQLite 文件（sqlite:PATH 或 PATH）或 postgresql://user@host:port/db"));
+    command.AddLedgerOption(QStringLiteral("SQLite 文件（sqlite:PATH 或 PATH）或 postgresql://user@host:port/db 或 service=NAME"));
     line.AddOption(QStringLiteral("demo"), QStringLiteral("KIND"),
                    QStringLiteral("empty：没有凭证类别（默认）；populated：收付转三类和一年的凭证"));
     line.AddNote(QStringLiteral("PostgreSQL：只在不含任何用户对象（模式、表、视图、序列、类型、函数、大对象等）的数据库中建立；"

@@ -26,7 +26,8 @@ std::optional<OpenOptions> OpenOptions::Parse(const QStringList &args, int &exit
     CommandLine line(QStringLiteral("[--ledger URL] [--operator NAME] [--entry refdirect|showform] [--date YYYY-MM-DD]"),
                      QStringLiteral("通过 VcatSet 插件打开凭证类别设置。"));
     line.AddOption(QStringLiteral("ledger"), QStringLiteral("URL"),
-                   QStringLiteral("SQLite 文件（sqlite:PATH 或 PATH）或 postgresql://user@host:port/db；\n"
+                   QStringLiteral("SQLite 文件（sqlite:PATH 或 PATH）、postgresql://user@host:port/db\n"
+                                  "                       或连接服务 service=NAME（postgresql:///?service=NAME）；\n"
                                   "                       默认为用户数据目录中的演示账套，首次启动时新建（空）"));
     line.AddOption(QStringLiteral("operator"), QStringLiteral("NAME"), QStringLiteral("登录的操作员（默认 demo）"));
     line.AddOption(QStringLiteral("entry"), QStringLiteral("WAY"),
@@ -38,8 +39,11 @@ std::optional<OpenOptions> OpenOptions::Parse(const QStringList &args, int &exit
     line.AddNote(QStringLiteral("退出码：0 完成，1 失败（stderr 一行，带错误号，窗口中显示过的失败也算），\n"
                                 "2 参数错误，3 被拒绝（没有权限或功能被锁定）。"));
     line.AddNote(QStringLiteral("环境变量：VCAT_PLUGIN_PATH 指定插件文件或其目录；VCAT_AUTOCLOSE_MS=N 供脚本和测试用：\n"
-                                "每 N 毫秒把当前模态窗口打印为一行 'autoclose: <类名> [<标题>] <正文>' 并像按 Esc 一样关闭。\n"
-                                "PostgreSQL 的密码只从 VCAT_PG_PASSWORD 或 VCAT_PG_PASSFILE 指定的文件读取，从不写在地址里。"));
+                                "每 N 毫秒把当前模态窗口打印为一行 'autoclose: <类名> [<标题>] <正文>' 并像按 Esc 一样关闭。"));
+    line.AddNote(QStringLiteral("连接 PostgreSQL：地址中没写的主机、端口、用户和数据库取自连接服务（service=NAME，\n"
+                                "服务文件为 PGSERVICEFILE 或 ~/.pg_service.conf）。密码从不写在地址里：取自 VCAT_PG_PASSWORD，\n"
+                                "或 libpq 自己的来源（PGPASSWORD、PGPASSFILE 或 ~/.pgpass，该文件权限须为 0600）；\n"
+                                "密码只发给命令行指定的服务器，账套里保存的地址所指的服务器得不到密码。"));
     if (const auto code = line.Parse(args)) {
         exitCode = *code;
         return std::nullopt;

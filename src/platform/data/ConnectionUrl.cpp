@@ -1,5 +1,6 @@
 #include "ConnectionUrl.h"
 
+#include "ConnectionService.h"
 #include "TlsMode.h"
 
 #include <QUrl>
@@ -21,7 +22,7 @@ ConnectionUrl ParsePostgres(const QString &text)
         BadUrl(QStringLiteral("地址格式不对 (postgresql://user@host:port/dbname)"));
     // A password in the address would end up in shell histories and logs.
     if (!url.password().isEmpty())
-        BadUrl(QStringLiteral("地址中不得含密码, 请用 VCAT_PG_PASSWORD 或 VCAT_PG_PASSFILE"));
+        BadUrl(QStringLiteral("地址中不得含密码, 请用 VCAT_PG_PASSWORD 或 ~/.pgpass"));
     ConnectionUrl c;
     c.engine = Engine::Postgres;
     c.user = url.userName();
@@ -33,6 +34,9 @@ ConnectionUrl ParsePostgres(const QString &text)
     // A mode the client library does not know would be dropped or refused later; say it now.
     if (query.hasQueryItem(QStringLiteral("sslmode")) && !IsTlsMode(c.sslMode))
         BadUrl(QStringLiteral("sslmode 只能是 disable、allow、prefer、require、verify-ca 或 verify-full"));
+    c.service = query.queryItemValue(QStringLiteral("service"), QUrl::FullyDecoded);
+    if (query.hasQueryItem(QStringLiteral("service")))
+        ApplyService(c);
     if (c.databaseName.isEmpty() || c.databaseName.contains(QLatin1Char('/')))
         BadUrl(QStringLiteral("地址中缺少数据库名 (postgresql://user@host:port/dbname)"));
     return c;
@@ -43,6 +47,15 @@ ConnectionUrl ParsePostgres(const QString &text)
 ConnectionUrl ConnectionUrl::Parse(const QString &url)
 {
     const QString text = url.trimmed();
+    if (text.startsWith(QLatin1String("service="))) {
+        ConnectionUrl c;
+        c.engine = Engine::Postgres;
+        c.service = text.mid(8);
+        ApplyService(c);
+        if (c.databaseName.isEmpty())
+            BadUrl(QStringLiteral("服务 %1 没有给出数据库名").arg(c.service));
+        return c;
+    }
     if (text.startsWith(QLatin1String("postgresql://"), Qt::CaseInsensitive)
         || text.startsWith(QLatin1String("postgres://"), Qt::CaseInsensitive))
         return ParsePostgres(text);
@@ -64,8 +77,12 @@ QString ConnectionUrl::Display() const
     url.setHost(host);
     url.setPort(port);
     url.setPath(QLatin1Char('/') + databaseName);
+    QUrlQuery query;
     if (!sslMode.isEmpty())
-        url.setQuery(QStringLiteral("sslmode=") + sslMode);
+        query.addQueryItem(QStringLiteral("sslmode"), sslMode);
+    if (!service.isEmpty())
+        query.addQueryItem(QStringLiteral("service"), service);
+    url.setQuery(query);
     return url.toString();
 }
 

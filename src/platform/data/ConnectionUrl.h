@@ -6,8 +6,9 @@
 
 namespace vcat::data {
 
-// Where a database lives, parsed from "PATH", "sqlite:PATH" or
-// "postgresql://user@host:port/dbname". It never carries a password.
+// Where a database lives, parsed from "PATH", "sqlite:PATH", "postgresql://user@host:port/dbname"
+// or a connection service: "service=NAME" or "postgresql:///?service=NAME" (what the address
+// leaves open comes from the service). It never carries a password.
 struct ConnectionUrl {
     Engine engine = Engine::Sqlite;
     QString path; // SQLite file
@@ -16,6 +17,7 @@ struct ConnectionUrl {
     int port = -1;
     QString databaseName;
     QString sslMode;
+    QString service; // a name of the client library's service file; empty: none
     // SQLite: opened only to look at before it is recognised: nothing of it, not even a log or
     // journal beside it, may change (read-only and immutable).
     bool lookOnly = false;

@@ -34,7 +34,7 @@ void PostgresProfile::Configure(QSqlDatabase &db, const ConnectionUrl &url) cons
         db.setPort(url.port);
     if (!url.user.isEmpty())
         db.setUserName(url.user);
-    // Only to the server the operator named, or one the password file lists.
+    // Only to the server the operator named.
     const ServerAccess access = AccessFor(url);
     db.setPassword(access.password);
     // Every wait on the server is bounded. A stopped server answers at once (connection
@@ -48,6 +48,8 @@ void PostgresProfile::Configure(QSqlDatabase &db, const ConnectionUrl &url) cons
                           .arg(kKeepaliveIntervalSeconds)
                           .arg(kKeepaliveCount)
                           .arg(kUserTimeoutMs);
+    if (!url.service.isEmpty())
+        options += QStringLiteral(";service=") + url.service; // checked: no spaces, no quotes
     if (!access.tlsMode.isEmpty())
         options += QStringLiteral(";sslmode=") + access.tlsMode; // one of the known words
     if (!access.clientSources) {

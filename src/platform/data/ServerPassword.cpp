@@ -1,7 +1,6 @@
 #include "ServerPassword.h"
 
 #include "ConnectionUrl.h"
-#include "PassFile.h"
 #include "TlsMode.h"
 
 #include <QHash>
@@ -97,16 +96,7 @@ bool IsNamedServer(const ConnectionUrl &url)
 QString PasswordFor(const ConnectionUrl &url)
 {
     const QString password = qEnvironmentVariable("VCAT_PG_PASSWORD");
-    if (!password.isEmpty() && IsNamedServer(url))
-        return password;
-    const QString file = qEnvironmentVariable("VCAT_PG_PASSFILE");
-    if (file.isEmpty())
-        return {};
-    for (const PassFileEntry &e : ReadPassFile(file)) {
-        if (e.Matches(ServerHost(url), ServerPort(url), url.databaseName, ServerUser(url)))
-            return e.password;
-    }
-    return {};
+    return IsNamedServer(url) ? password : QString();
 }
 
 QString PasswordWithheld(const ConnectionUrl &url)

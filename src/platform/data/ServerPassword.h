@@ -7,7 +7,7 @@ namespace vcat::data {
 struct ConnectionUrl;
 
 // The operator named this server (host, port, user of a postgresql:// url) on the command
-// line: the password of VCAT_PG_PASSWORD may be sent to it. Addresses read from a ledger are
+// line (an address or a connection service): the password of VCAT_PG_PASSWORD may be sent to it. Addresses read from a ledger are
 // never named, so a stored address cannot draw the operator's password to another server.
 // The TLS mode it was named with (or PGSSLMODE, or the client library's default) becomes the
 // least that any address of the same host and port gets. Anything but a PostgreSQL url is
@@ -15,15 +15,15 @@ struct ConnectionUrl;
 void NameServer(const QString &url);
 bool IsNamedServer(const ConnectionUrl &url);
 
-// What goes to url's server: VCAT_PG_PASSWORD when the server was named, else the password of
-// the first line of the file VCAT_PG_PASSFILE that lists this server, else nothing.
+// What goes to url's server: VCAT_PG_PASSWORD when the server was named, else nothing (the
+// client library may then find one of its own, see ServerAccess).
 QString PasswordFor(const ConnectionUrl &url);
 
 // What a connection to url may use.
 struct ServerAccess {
     QString password;           // ours to send; empty: none
-    // The client library may look for a password of its own (PGPASSWORD, its password file, a
-    // service file): only for a server the operator named.
+    // The client library may look for a password of its own (PGPASSWORD, PGPASSFILE or
+    // ~/.pgpass, a service file): only for a server the operator named.
     bool clientSources = false;
     QString tlsMode;            // the sslmode to ask for; empty: the client library's own
     QString withheld;           // why no password goes although one is there

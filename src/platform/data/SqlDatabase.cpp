@@ -38,8 +38,8 @@ QString NewConnectionName()
         const QString withheld = PasswordWithheld(where);
         reason = !withheld.isEmpty() ? QStringLiteral("服务器要求密码，但") + withheld
             : IsNamedServer(where)
-            ? QStringLiteral("服务器要求密码，请设置 VCAT_PG_PASSWORD 或 VCAT_PG_PASSFILE")
-            : QStringLiteral("服务器要求密码，但它不是命令行指定的服务器，密码文件中也没有它，未发送密码");
+            ? QStringLiteral("服务器要求密码，请设置 VCAT_PG_PASSWORD，或写入 ~/.pgpass（或 PGPASSFILE 指定的文件）")
+            : QStringLiteral("服务器要求密码，但它不是命令行指定的服务器，未发送密码");
     }
     const QString text = reason.isEmpty() ? QStringLiteral("无法打开数据库 %1").arg(where.Display())
                                           : QStringLiteral("无法打开数据库 %1: %2").arg(where.Display(), reason);

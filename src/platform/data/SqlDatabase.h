@@ -30,9 +30,9 @@ class SqlDatabase final : public vcat::Database,
                           public vcat::Workspace,
                           public std::enable_shared_from_this<SqlDatabase> {
 public:
-    // url: a SQLite file path (or sqlite:PATH), or postgresql://user@host:port/dbname. The
-    // password goes only to a server named with NameServer (VCAT_PG_PASSWORD) or listed in the
-    // file of VCAT_PG_PASSFILE; it is never printed. Nothing in the database is written: it is
+    // url: a SQLite file path (or sqlite:PATH), postgresql://user@host:port/dbname or a
+    // connection service (service=NAME). A password (VCAT_PG_PASSWORD, or the client library's
+    // own) goes only to a server named with NameServer; it is never printed. Nothing in the database is written: it is
     // read once to see that it is a database at all. A SQLite file this account may not write
     // is opened read-only. Throws DataError 3146 with one clear line when it cannot open.
     static std::shared_ptr<SqlDatabase> Open(const QString &url);

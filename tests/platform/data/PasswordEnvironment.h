@@ -1,22 +1,23 @@
 #pragma once
 
 #include <QByteArray>
+#include <QFile>
 #include <QList>
+#include <QString>
 #include <QtGlobal>
 
 namespace vcat::test {
 
-// Sets the password variables for one case and puts the old ones back after it; the client
-// library's own password sources are shut off so that only ours can send anything, unless a
-// case sets one of them again with Set.
+// Sets the password variables for one case and puts the old ones back after it. The client
+// library's password file is passFile (none: one that does not exist, never ~/.pgpass); its
+// other sources are shut off unless a case sets one of them again with Set.
 class PasswordEnvironment {
 public:
-    PasswordEnvironment(const QByteArray &password, const QByteArray &passFile)
+    explicit PasswordEnvironment(const QByteArray &password, const QByteArray &passFile = {})
     {
         Set("VCAT_PG_PASSWORD", password);
-        Set("VCAT_PG_PASSFILE", passFile);
         Set("PGPASSWORD", {});
-        Set("PGPASSFILE", "/nonexistent/pgpass");
+        Set("PGPASSFILE", passFile.isEmpty() ? QByteArray("/nonexistent/pgpass") : passFile);
         Set("PGSERVICE", {});
         Set("PGSERVICEFILE", {});
         Set("PGSSLMODE", {});
@@ -46,5 +47,23 @@ private:
     };
     QList<Saved> m_saved;
 };
+
+// A private file with text, as a password or service file is kept; false when it could not be
+// written.
+inline bool WritePrivateFile(const QString &path, const QByteArray &text)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::WriteOnly) || f.write(text) != text.size())
+        return false;
+    f.close();
+    return f.setPermissions(QFile::ReadOwner | QFile::WriteOwner);
+}
+
+// Named servers stay named for the process: a user of its own keeps every case apart.
+inline QString UniqueUser()
+{
+    static int n = 0;
+    return QStringLiteral("operator%1").arg(++n);
+}
 
 } // namespace vcat::test

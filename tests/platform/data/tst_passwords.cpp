@@ -3,7 +3,6 @@
 #include "PasswordEnvironment.h"
 
 #include "DataError.h"
-#include "PassFile.h"
 #include "ServerPassword.h"
 #include "SqlDatabase.h"
 
@@ -18,24 +17,20 @@ using vcat::data::SqlDatabase;
 using vcat::test::ErrorFrom;
 using vcat::test::FakePgServer;
 using vcat::test::PasswordEnvironment;
+using vcat::test::UniqueUser;
+using vcat::test::WritePrivateFile;
 namespace Err = vcat::DataErrorNumber;
 
 namespace {
 
 enum class Named { None, Same, OtherPort, OtherUser };
 
-// What VCAT_PG_PASSFILE names: none, a 0600 file with the given text, or something refused.
+// What PGPASSFILE names: none, a 0600 file with the given text, or one the client library passes
+// over (it warns on stderr and reads no password from it).
 enum class File { None, Private, GroupReadable, Fifo, Device, Huge, Missing };
 
 // The client library's own places for a password.
 enum class ClientSource { Variable, PassFile, ServiceFile };
-
-QString UniqueUser()
-{
-    // Named servers stay named for the process: a user of its own keeps every case apart.
-    static int n = 0;
-    return QStringLiteral("operator%1").arg(++n);
-}
 
 } // namespace
 
@@ -45,16 +40,6 @@ Q_DECLARE_METATYPE(ClientSource)
 
 namespace {
 
-// A private file with text, as a password or service file is kept.
-void WritePrivateFile(const QString &path, const QByteArray &text)
-{
-    QFile f(path);
-    QVERIFY(f.open(QIODevice::WriteOnly));
-    f.write(text);
-    f.close();
-    QVERIFY(::chmod(QFile::encodeName(path).constData(), 0600) == 0);
-}
-
 // The fake server's address with another database and a query.
 QString Address(const FakePgServer &server, const QString &user, const QString &database, const QString &query)
 {
@@ -63,16 +48,14 @@ QString Address(const FakePgServer &server, const QString &user, const QString &
 
 } // namespace
 
-// The operator's password goes only to the server they named, or to one their password file
-// lists; a stored address never draws it elsewhere.
+// The operator's password (VCAT_PG_PASSWORD, or the client library's own) goes only to the
+// server they named; a stored address never draws it elsewhere.
 class tst_Passwords : public QObject {
     Q_OBJECT
 
 private slots:
     void passwordGoesOnlyWhereSent_data();
     void passwordGoesOnlyWhereSent();
-    void passFileLines_data();
-    void passFileLines();
     void clientSourcesServeOnlyTheNamedServer_data();
     void clientSourcesServeOnlyTheNamedServer();
     void storedAddressNeverWeakensTls_data();
@@ -90,6 +73,8 @@ void tst_Passwords::passwordGoesOnlyWhereSent_data()
 
     const QByteArrayList none;
     const QString notSent = QStringLiteral("未发送密码");
+    const QString askSet = QStringLiteral("VCAT_PG_PASSWORD");
+    const QString line = QStringLiteral("127.0.0.1:%PORT%:books:%USER%:pw-file\n");
     QTest::newRow("named server gets the variable") << Named::Same << QByteArray("pw-env") << File::None << QString()
                                                     << QByteArrayList{"pw-env"} << QString();
     QTest::newRow("stored address gets nothing") << Named::None << QByteArray("pw-env") << File::None << QString() << none
@@ -99,35 +84,48 @@ void tst_Passwords::passwordGoesOnlyWhereSent_data()
     QTest::newRow("another user is another server") << Named::OtherUser << QByteArray("pw-env") << File::None << QString()
                                                     << none << notSent;
     QTest::newRow("named but no password set") << Named::Same << QByteArray() << File::None << QString() << none
-                                               << QStringLiteral("VCAT_PG_PASSWORD");
-    QTest::newRow("passfile line for this server") << Named::None << QByteArray("pw-env") << File::Private
-                                                   << QStringLiteral("127.0.0.1:%PORT%:books:%USER%:pw-file\n")
+                                               << askSet;
+    QTest::newRow("passfile line for this server") << Named::Same << QByteArray() << File::Private << line
                                                    << QByteArrayList{"pw-file"} << QString();
-    QTest::newRow("passfile wildcards") << Named::None << QByteArray() << File::Private
+    QTest::newRow("passfile line for a stored address's server") << Named::None << QByteArray() << File::Private << line
+                                                                 << none << notSent;
+    QTest::newRow("passfile wildcards") << Named::Same << QByteArray() << File::Private
                                         << QStringLiteral("# comment\n*:*:*:%USER%:pw-wild\n*:*:*:*:pw-later\n")
                                         << QByteArrayList{"pw-wild"} << QString();
-    QTest::newRow("passfile escapes") << Named::None << QByteArray() << File::Private
+    QTest::newRow("passfile escapes") << Named::Same << QByteArray() << File::Private
                                       << QStringLiteral("127.0.0.1:%PORT%:*:%USER%:a\\:b\\\\c\r\n")
                                       << QByteArrayList{"a:b\\c"} << QString();
-    QTest::newRow("passfile lists another server only") << Named::None << QByteArray("pw-env") << File::Private
+    QTest::newRow("passfile first matching line wins")
+        << Named::Same << QByteArray() << File::Private
+        << QStringLiteral("127.0.0.1:%PORT%:books:%USER%:one\n127.0.0.1:%PORT%:books:%USER%:two\n")
+        << QByteArrayList{"one"} << QString();
+    QTest::newRow("passfile database must match") << Named::Same << QByteArray() << File::Private
+                                                  << QStringLiteral("127.0.0.1:%PORT%:other:%USER%:one\n") << none
+                                                  << askSet;
+    QTest::newRow("passfile short line ignored") << Named::Same << QByteArray() << File::Private
+                                                 << QStringLiteral("127.0.0.1:%PORT%:books:one\n*:*:*:*:any\n")
+                                                 << QByteArrayList{"any"} << QString();
+    QTest::newRow("passfile colon in password ends it unless escaped")
+        << Named::Same << QByteArray() << File::Private << QStringLiteral("127.0.0.1:%PORT%:books:%USER%:a:b\n")
+        << QByteArrayList{"a"} << QString();
+    QTest::newRow("passfile lists another server only") << Named::Same << QByteArray() << File::Private
                                                         << QStringLiteral("127.0.0.1:1:*:%USER%:pw-file\n10.0.0.1:%PORT%:*:%USER%:x\n")
-                                                        << none << notSent;
+                                                        << none << askSet;
     QTest::newRow("variable wins for the named server") << Named::Same << QByteArray("pw-env") << File::Private
                                                         << QStringLiteral("*:*:*:*:pw-file\n")
                                                         << QByteArrayList{"pw-env"} << QString();
-    QTest::newRow("passfile readable by the group refused") << Named::None << QByteArray() << File::GroupReadable
-                                                            << QStringLiteral("*:*:*:*:pw-file\n") << none
-                                                            << QStringLiteral("0600");
-    QTest::newRow("passfile a fifo refused") << Named::None << QByteArray() << File::Fifo << QString() << none
-                                             << QStringLiteral("不是普通文件");
-    QTest::newRow("passfile a device refused") << Named::None << QByteArray() << File::Device << QString() << none
-                                               << QStringLiteral("不是普通文件");
-    QTest::newRow("passfile too large refused") << Named::None << QByteArray() << File::Huge << QString() << none
-                                                << QStringLiteral("过大");
-    QTest::newRow("passfile missing refused") << Named::None << QByteArray() << File::Missing << QString() << none
-                                              << QStringLiteral("无法打开");
+    QTest::newRow("passfile readable by the group passed over") << Named::Same << QByteArray() << File::GroupReadable
+                                                                << QStringLiteral("*:*:*:*:pw-file\n") << none << askSet;
+    QTest::newRow("passfile a fifo passed over") << Named::Same << QByteArray() << File::Fifo << QString() << none
+                                                 << askSet;
+    QTest::newRow("passfile a device passed over") << Named::Same << QByteArray() << File::Device << QString() << none
+                                                   << askSet;
+    QTest::newRow("passfile of 100 KiB read whole") << Named::Same << QByteArray() << File::Huge << QString()
+                                                    << QByteArrayList{"pw-file"} << QString();
+    QTest::newRow("passfile missing") << Named::Same << QByteArray() << File::Missing << QString() << none << askSet;
 }
 
+// Every password file case goes through the client library's own reader (PGPASSFILE).
 void tst_Passwords::passwordGoesOnlyWhereSent()
 {
     QFETCH(Named, named);
@@ -188,42 +186,12 @@ void tst_Passwords::passwordGoesOnlyWhereSent()
     QCOMPARE(server.Passwords(), received);
     if (!message.isEmpty())
         QVERIFY2(e.Description().contains(message), qPrintable(e.Description()));
-    // A refused password file stops before any connection; otherwise the server was asked.
-    const bool refusedFile = file != File::None && file != File::Private;
-    QCOMPARE(server.Startups(), refusedFile ? 0 : 1);
+    // A file the client library passes over (a FIFO, a device) is never waited on.
+    QCOMPARE(server.Startups(), 1);
     for (const QByteArray &secret : {QByteArray("pw-env"), QByteArray("pw-file"), QByteArray("pw-wild")}) {
         QVERIFY(!e.Description().contains(QString::fromUtf8(secret)));
         QVERIFY(!vcat::DataErrorDetail(e).contains(QString::fromUtf8(secret)));
     }
-}
-
-void tst_Passwords::passFileLines_data()
-{
-    QTest::addColumn<QByteArray>("text");
-    QTest::addColumn<QString>("host");
-    QTest::addColumn<QString>("database");
-    QTest::addColumn<QString>("password"); // empty: no line matches
-    QTest::newRow("first matching line wins") << QByteArray("h:5432:db:u:one\nh:5432:db:u:two\n") << "h" << "db" << "one";
-    QTest::newRow("database must match") << QByteArray("h:5432:other:u:one\n") << "h" << "db" << "";
-    QTest::newRow("host must match") << QByteArray("g:5432:db:u:one\n") << "h" << "db" << "";
-    QTest::newRow("short line ignored") << QByteArray("h:5432:db:one\n*:*:*:*:any\n") << "h" << "db" << "any";
-    QTest::newRow("colon in password kept after the fourth") << QByteArray("h:5432:db:u:a:b\n") << "h" << "db" << "a:b";
-}
-
-void tst_Passwords::passFileLines()
-{
-    QFETCH(QByteArray, text);
-    QFETCH(QString, host);
-    QFETCH(QString, database);
-    QFETCH(QString, password);
-    QString got;
-    for (const auto &e : vcat::data::ParsePassFile(text)) {
-        if (e.Matches(host, QStringLiteral("5432"), database, QStringLiteral("u"))) {
-            got = e.password;
-            break;
-        }
-    }
-    QCOMPARE(got, password);
 }
 
 void tst_Passwords::clientSourcesServeOnlyTheNamedServer_data()
@@ -260,13 +228,13 @@ void tst_Passwords::clientSourcesServeOnlyTheNamedServer()
         break;
     case ClientSource::PassFile: {
         const QString path = dir.filePath(QStringLiteral("pgpass"));
-        WritePrivateFile(path, "*:*:*:*:pw-libpq\n");
+        QVERIFY(WritePrivateFile(path, "*:*:*:*:pw-libpq\n"));
         env.Set("PGPASSFILE", QFile::encodeName(path));
         break;
     }
     case ClientSource::ServiceFile: {
         const QString path = dir.filePath(QStringLiteral("pg_service.conf"));
-        WritePrivateFile(path, "[ledgers]\npassword=pw-libpq\n");
+        QVERIFY(WritePrivateFile(path, "[ledgers]\npassword=pw-libpq\n"));
         env.Set("PGSERVICEFILE", QFile::encodeName(path));
         env.Set("PGSERVICE", "ledgers");
         break;
@@ -289,7 +257,7 @@ void tst_Passwords::storedAddressNeverWeakensTls_data()
 {
     QTest::addColumn<QString>("namedQuery");  // of the address the operator named
     QTest::addColumn<QByteArray>("envMode");  // PGSSLMODE
-    QTest::addColumn<bool>("listed");         // VCAT_PG_PASSFILE lists every server
+    QTest::addColumn<bool>("listed");         // PGPASSFILE lists every server
     QTest::addColumn<QString>("storedQuery"); // of the address opened, on the same server
     QTest::addColumn<int>("startups");        // 0: the client refused the server's "no TLS"
     QTest::addColumn<QByteArrayList>("received");
@@ -313,7 +281,7 @@ void tst_Passwords::storedAddressNeverWeakensTls_data()
     QTest::newRow("stored disable, unnamed server, passfile, the client library's prefer")
         << "-" << QByteArray() << true << "?sslmode=disable" << 1 << none << withheld;
     QTest::newRow("stored prefer, unnamed server, passfile") << "-" << QByteArray() << true << "?sslmode=prefer" << 1
-                                                             << sent << QString();
+                                                             << none << QStringLiteral("未发送密码");
     QTest::newRow("stored without mode under named disable") << "?sslmode=disable" << QByteArray("require") << false
                                                              << QString() << 1 << sent << QString();
     QTest::newRow("named verify-full kept") << "?sslmode=verify-full" << QByteArray() << false << "=" << 0 << none
@@ -344,7 +312,7 @@ void tst_Passwords::storedAddressNeverWeakensTls()
     QTemporaryDir dir;
     const QString passFile = dir.filePath(QStringLiteral("pgpass"));
     if (listed)
-        WritePrivateFile(passFile, "*:*:*:*:pw-env\n");
+        QVERIFY(WritePrivateFile(passFile, "*:*:*:*:pw-env\n"));
     PasswordEnvironment env("pw-env", listed ? QFile::encodeName(passFile) : QByteArray());
     env.Set("PGSSLMODE", envMode);
     const QString named = Address(server, user, QStringLiteral("settings"), namedQuery);

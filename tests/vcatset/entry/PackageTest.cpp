@@ -32,9 +32,12 @@ void PackageTest::installedPackageServesAnotherHost()
     QTemporaryDir consumerBuild;
     const QString cmake = QStringLiteral(VCAT_CMAKE_COMMAND);
 
-    QVERIFY(!Run(cmake, {QStringLiteral("--install"), QStringLiteral(VCAT_BUILD_DIR), QStringLiteral("--prefix"),
-                         prefix.path(), QStringLiteral("--component"), QStringLiteral("VcatSet")})
-                 .isNull());
+    // What a host runs with, and what it builds with.
+    for (const QString &component : {QStringLiteral("VcatSet"), QStringLiteral("VcatSetDev")}) {
+        QVERIFY(!Run(cmake, {QStringLiteral("--install"), QStringLiteral(VCAT_BUILD_DIR), QStringLiteral("--prefix"),
+                             prefix.path(), QStringLiteral("--component"), component})
+                     .isNull());
+    }
     QVERIFY(!Run(cmake, {QStringLiteral("-S"), QStringLiteral(VCAT_CONSUMER_DIR), QStringLiteral("-B"),
                          consumerBuild.path(), QStringLiteral("-DCMAKE_PREFIX_PATH=") + prefix.path()})
                  .isNull());
