@@ -9,6 +9,7 @@
 
 namespace vcat {
 class VcatAudit;
+class VcatHistory;
 class VcatListing;
 }
 
@@ -27,6 +28,7 @@ public:
     // its plugin cannot be loaded or offers none.
     VcatListing &Listing();
     VcatAudit &Audit();
+    VcatHistory &History();
     // The listing as a file of that format: only a PDF loads Qt Gui.
     VcatOutput &Output(VcatOutput::Format format);
 
