@@ -12,6 +12,7 @@ const Command kCommands[] = {
     {"audit", "audit --ledger URL [--sign S] [--period N] [--csv FILE] [--gaps]  列出违反类别限制的凭证或凭证断号", RunAudit},
     {"history", "history --ledger URL [--sign S] [--since YYYY-MM-DD] [--csv FILE] [--verify]  列出或检查凭证类别的变更记录",
      RunHistory},
+    {"import", "import --from URL --ledger URL [--operator NAME]  从另一个账套引入本账套没有的凭证类别", RunImport},
     {"print", "print --ledger URL [--operator NAME] --pdf FILE  把凭证类别打印成 PDF 文件", RunPrint},
     {"export", "export --ledger URL [--operator NAME] --xlsx FILE | --csv FILE  把凭证类别输出成 Excel 或 CSV 文件",
      RunExport},

@@ -5,6 +5,7 @@
 #include "HostModules.h"
 #include "VcatAudit.h"
 #include "VcatHistory.h"
+#include "VcatImport.h"
 #include "VcatListing.h"
 #include "VcatSetPlugin.h"
 
@@ -70,6 +71,8 @@ VcatListing &ComponentLoader::Listing() { return *qobject_cast<VcatListing *>(&R
 VcatAudit &ComponentLoader::Audit() { return *qobject_cast<VcatAudit *>(&Root(kCore, VcatAudit_iid)); }
 
 VcatHistory &ComponentLoader::History() { return *qobject_cast<VcatHistory *>(&Root(kCore, VcatHistory_iid)); }
+
+VcatImport &ComponentLoader::Import() { return *qobject_cast<VcatImport *>(&Root(kCore, VcatImport_iid)); }
 
 VcatOutput &ComponentLoader::Output(VcatOutput::Format format)
 {

@@ -10,6 +10,7 @@
 namespace vcat {
 class VcatAudit;
 class VcatHistory;
+class VcatImport;
 class VcatListing;
 }
 
@@ -29,6 +30,7 @@ public:
     VcatListing &Listing();
     VcatAudit &Audit();
     VcatHistory &History();
+    VcatImport &Import();
     // The listing as a file of that format: only a PDF loads Qt Gui.
     VcatOutput &Output(VcatOutput::Format format);
 

@@ -1,22 +1,12 @@
 #include "HistoryLog.h"
 
+#include "RecordFields.h"
+
 #include <QStringList>
 
 namespace vcat::history {
 
 namespace {
-
-QString FieldText(const Recordset &rs, const QString &name)
-{
-    const QVariant v = rs.Fields(name).Value;
-    return v.isNull() ? QString() : v.toString();
-}
-
-QVariant FieldNumber(const Recordset &rs, const QString &name)
-{
-    const QVariant v = rs.Fields(name).Value;
-    return v.isNull() ? QVariant() : QVariant(v.toLongLong());
-}
 
 QString JoinedCodes(QStringList codes)
 {
@@ -29,7 +19,7 @@ QString CodesOf(Database &db, const QString &sign)
     auto rs = db.OpenRecordset(QStringLiteral("select ccode from dsigns where csign=?"), dbOpenSnapshot, {sign});
     QStringList codes;
     for (; !rs->Eof(); rs->MoveNext())
-        codes << FieldText(*rs, QStringLiteral("ccode"));
+        codes << TextOf(*rs, QStringLiteral("ccode"));
     rs->Close();
     return JoinedCodes(codes);
 }
@@ -40,9 +30,9 @@ std::optional<CategoryState> StateAt(Database &db, const QString &where, const Q
                                dbOpenSnapshot, {key});
     if (rs->Eof())
         return std::nullopt;
-    CategoryState state{FieldText(*rs, QStringLiteral("csign")), FieldText(*rs, QStringLiteral("ctext")),
-                        FieldNumber(*rs, QStringLiteral("itype")), QString(),
-                        FieldNumber(*rs, QStringLiteral("isignseq"))};
+    CategoryState state{TextOf(*rs, QStringLiteral("csign")), TextOf(*rs, QStringLiteral("ctext")),
+                        NumberOf(*rs, QStringLiteral("itype")), QString(),
+                        NumberOf(*rs, QStringLiteral("isignseq"))};
     rs->Close();
     state.codes = CodesOf(db, state.sign);
     return state;
@@ -91,14 +81,14 @@ QHash<QString, CategoryState> StoredStates(Database &db)
     QHash<QString, QStringList> codes;
     auto codeRows = db.OpenRecordset(QStringLiteral("select csign, ccode from dsigns"), dbOpenSnapshot);
     for (; !codeRows->Eof(); codeRows->MoveNext())
-        codes[FieldText(*codeRows, QStringLiteral("csign"))] << FieldText(*codeRows, QStringLiteral("ccode"));
+        codes[TextOf(*codeRows, QStringLiteral("csign"))] << TextOf(*codeRows, QStringLiteral("ccode"));
     codeRows->Close();
     QHash<QString, CategoryState> states;
     auto rs = db.OpenRecordset(QStringLiteral("select csign, ctext, itype, isignseq from dsign"), dbOpenSnapshot);
     for (; !rs->Eof(); rs->MoveNext()) {
-        const QString sign = FieldText(*rs, QStringLiteral("csign"));
-        states.insert(sign, {sign, FieldText(*rs, QStringLiteral("ctext")), FieldNumber(*rs, QStringLiteral("itype")),
-                             JoinedCodes(codes.value(sign)), FieldNumber(*rs, QStringLiteral("isignseq"))});
+        const QString sign = TextOf(*rs, QStringLiteral("csign"));
+        states.insert(sign, {sign, TextOf(*rs, QStringLiteral("ctext")), NumberOf(*rs, QStringLiteral("itype")),
+                             JoinedCodes(codes.value(sign)), NumberOf(*rs, QStringLiteral("isignseq"))});
     }
     rs->Close();
     return states;

@@ -1,6 +1,7 @@
 #include "HistoryTable.h"
 
 #include "DataError.h"
+#include "RecordFields.h"
 
 namespace vcat::history {
 
@@ -10,31 +11,14 @@ const QString kColumns = QStringLiteral(
     "i_seq, ctime, coperator, caction, csign, csignold, ctextold, itypeold, ccodesold, iseqold, "
     "csignnew, ctextnew, itypenew, ccodesnew, iseqnew, cprevhash, chash");
 
-QVariant Text(const Recordset &rs, const QString &name)
-{
-    return rs.Fields(name).Value;
-}
-
-QString TextOrEmpty(const Recordset &rs, const QString &name)
-{
-    const QVariant v = rs.Fields(name).Value;
-    return v.isNull() ? QString() : v.toString();
-}
-
-QVariant Number(const Recordset &rs, const QString &name)
-{
-    const QVariant v = rs.Fields(name).Value;
-    return v.isNull() ? QVariant() : QVariant(v.toLongLong());
-}
-
 // A side that is absent has a Null sign: dsign never holds a category without one.
 std::optional<CategoryState> ReadState(const Recordset &rs, const QString &suffix)
 {
-    if (Text(rs, QStringLiteral("csign") + suffix).isNull())
+    if (rs.Fields(QStringLiteral("csign") + suffix).Value.isNull())
         return std::nullopt;
-    return CategoryState{TextOrEmpty(rs, QStringLiteral("csign") + suffix),
-                         TextOrEmpty(rs, QStringLiteral("ctext") + suffix), Number(rs, QStringLiteral("itype") + suffix),
-                         TextOrEmpty(rs, QStringLiteral("ccodes") + suffix), Number(rs, QStringLiteral("iseq") + suffix)};
+    return CategoryState{TextOf(rs, QStringLiteral("csign") + suffix),
+                         TextOf(rs, QStringLiteral("ctext") + suffix), NumberOf(rs, QStringLiteral("itype") + suffix),
+                         TextOf(rs, QStringLiteral("ccodes") + suffix), NumberOf(rs, QStringLiteral("iseq") + suffix)};
 }
 
 void AppendState(QVariantList &params, const std::optional<CategoryState> &state)
@@ -83,7 +67,7 @@ ChainHead ReadHeadCreatingTable(Database &db, Workspace &workspace)
     ChainHead head;
     if (!rs->Eof()) {
         head.seq = rs->Fields(QStringLiteral("i_seq")).Value.toLongLong();
-        head.hash = TextOrEmpty(*rs, QStringLiteral("chash"));
+        head.hash = TextOf(*rs, QStringLiteral("chash"));
     }
     rs->Close();
     return head;
@@ -129,14 +113,14 @@ QList<HistoryEntry> ReadEntries(Database &db, const HistoryFilter &filter)
     for (; !rs->Eof(); rs->MoveNext()) {
         HistoryEntry e;
         e.seq = rs->Fields(QStringLiteral("i_seq")).Value.toLongLong();
-        e.time = TextOrEmpty(*rs, QStringLiteral("ctime"));
-        e.operatorName = TextOrEmpty(*rs, QStringLiteral("coperator"));
-        e.action = TextOrEmpty(*rs, QStringLiteral("caction"));
-        e.sign = TextOrEmpty(*rs, QStringLiteral("csign"));
+        e.time = TextOf(*rs, QStringLiteral("ctime"));
+        e.operatorName = TextOf(*rs, QStringLiteral("coperator"));
+        e.action = TextOf(*rs, QStringLiteral("caction"));
+        e.sign = TextOf(*rs, QStringLiteral("csign"));
         e.before = ReadState(*rs, QStringLiteral("old"));
         e.after = ReadState(*rs, QStringLiteral("new"));
-        e.prevHash = TextOrEmpty(*rs, QStringLiteral("cprevhash"));
-        e.hash = TextOrEmpty(*rs, QStringLiteral("chash"));
+        e.prevHash = TextOf(*rs, QStringLiteral("cprevhash"));
+        e.hash = TextOf(*rs, QStringLiteral("chash"));
         entries.append(e);
     }
     rs->Close();

@@ -2,6 +2,7 @@
 
 #include "AuditService.h"
 #include "HistoryService.h"
+#include "ImportService.h"
 #include "ListingOutput.h"
 #include "VcatSetListing.h"
 
@@ -10,12 +11,14 @@
 namespace vcat {
 
 // The root object of the VcatSetCore plugin: the component's services without any window,
-// on Qt Core and Qt SQL alone (listing, audit, change history, export to Excel or CSV).
+// on Qt Core and Qt SQL alone (listing, audit, change history, import
+// from another ledger, export to Excel or CSV).
 class VcatSetCoreModule final : public QObject, public VcatSetListing, public AuditService, public ListingOutput,
-                                  public HistoryService {
+                                  public HistoryService, public ImportService {
     Q_OBJECT
     Q_PLUGIN_METADATA(IID VcatListing_iid FILE "VcatSetCore.json")
-    Q_INTERFACES(vcat::VcatListing vcat::VcatAudit vcat::VcatOutput vcat::VcatHistory)
+    Q_INTERFACES(vcat::VcatListing vcat::VcatAudit vcat::VcatOutput vcat::VcatHistory
+                     vcat::VcatImport)
 };
 
 } // namespace vcat
