@@ -126,17 +126,6 @@ QString NumberedText(int number, const QString &description)
 // The row's record was deleted by somebody else since the grid was loaded.
 class RecordGone final : public std::exception {};
 
-QString StoredSign(qlonglong id)
-{
-    auto rs = LedgerDb().OpenRecordset(QStringLiteral("select csign from dsign where i_id=?"),
-                                       dbOpenSnapshot, {id});
-    if (rs->Eof())
-        throw RecordGone();
-    const QString sign = FieldText(*rs, QStringLiteral("cSign"));
-    rs->Close();
-    return sign;
-}
-
 QString WriteNewRow(const SaveRowInput &input)
 {
     Recordset &rs = Categories();
@@ -150,7 +139,8 @@ QString WriteNewRow(const SaveRowInput &input)
     return QString::number(rs.Fields(QStringLiteral("i_id")).Value.toLongLong());
 }
 
-void WriteExistingRow(const SaveRowInput &input)
+// The category as it was before the save.
+CategoryState WriteExistingRow(const SaveRowInput &input)
 {
     Recordset &rs = Categories();
     const qlonglong id = IdNumber(input.id);
@@ -159,7 +149,10 @@ void WriteExistingRow(const SaveRowInput &input)
         throw RecordGone();
     // The sign as stored now, not as the set read it at load: another operator may have renamed
     // the category since and given its old sign to another one, whose codes must stay.
-    const QString oldSign = StoredSign(id);
+    const std::optional<CategoryState> before = history::StoredStateOfId(LedgerDb(), id);
+    if (!before)
+        throw RecordGone();
+    const QString oldSign = before->sign;
     rs.Edit();
     // The sign of a category in use is what its vouchers carry: never rewritten here.
     if (!input.inUse)
@@ -171,6 +164,7 @@ void WriteExistingRow(const SaveRowInput &input)
     if (!input.inUse && oldSign != input.sign)
         LedgerDb().Execute(kDeleteLimitCodes, {oldSign});
     LedgerDb().Execute(kDeleteLimitCodes, {input.sign});
+    return *before;
 }
 
 struct MovedCategory {
@@ -273,8 +267,7 @@ SaveRowResult TrySaveCategoryRow(const SaveRowInput &input)
             id = result.newId.toLongLong();
         } else {
             id = IdNumber(input.id);
-            before = history::StoredStateOfId(LedgerDb(), id);
-            WriteExistingRow(input);
+            before = WriteExistingRow(input);
         }
         if (!input.limitCodes.isEmpty()) {
             result.codes = SplitCodes(input.limitCodes);
