@@ -9,6 +9,10 @@ int RunInit(int argc, char *argv[]);
 int RunList(int argc, char *argv[]);
 // 0 nothing found, 4 something found (ExitCode::Found).
 int RunAudit(int argc, char *argv[]);
+// The categories' change history; with --verify 0 whole, 4 not (ExitCode::Found).
+int RunHistory(int argc, char *argv[]);
+// Categories from another ledger: 0 all in alike, 4 some not, 3 refused (ExitCodes.h).
+int RunImport(int argc, char *argv[]);
 // Without a command word: opens the setup (it needs a display).
 int RunOpen(int argc, char *argv[]);
 // The category listing as a PDF, .xlsx or CSV file; offscreen, no display needed.

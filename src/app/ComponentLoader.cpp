@@ -4,6 +4,8 @@
 #include "Failure.h"
 #include "HostModules.h"
 #include "VcatAudit.h"
+#include "VcatHistory.h"
+#include "VcatImport.h"
 #include "VcatListing.h"
 #include "VcatSetPlugin.h"
 
@@ -67,6 +69,10 @@ std::unique_ptr<QObject> ComponentLoader::Create(QString &error)
 VcatListing &ComponentLoader::Listing() { return *qobject_cast<VcatListing *>(&Root(kCore, VcatListing_iid)); }
 
 VcatAudit &ComponentLoader::Audit() { return *qobject_cast<VcatAudit *>(&Root(kCore, VcatAudit_iid)); }
+
+VcatHistory &ComponentLoader::History() { return *qobject_cast<VcatHistory *>(&Root(kCore, VcatHistory_iid)); }
+
+VcatImport &ComponentLoader::Import() { return *qobject_cast<VcatImport *>(&Root(kCore, VcatImport_iid)); }
 
 VcatOutput &ComponentLoader::Output(VcatOutput::Format format)
 {

@@ -9,6 +9,8 @@
 
 namespace vcat {
 class VcatAudit;
+class VcatHistory;
+class VcatImport;
 class VcatListing;
 }
 
@@ -27,6 +29,8 @@ public:
     // its plugin cannot be loaded or offers none.
     VcatListing &Listing();
     VcatAudit &Audit();
+    VcatHistory &History();
+    VcatImport &Import();
     // The listing as a file of that format: only a PDF loads Qt Gui.
     VcatOutput &Output(VcatOutput::Format format);
 

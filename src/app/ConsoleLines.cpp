@@ -50,4 +50,12 @@ void ArgumentLine(const QString &problem)
 
 void NoticeLine(const QString &text) { Write(text); }
 
+QByteArray EscapedLine(const QStringList &fields)
+{
+    QStringList escaped;
+    for (const QString &f : fields)
+        escaped << ledger::EscapeControls(f);
+    return escaped.join(QLatin1Char('\t')).toUtf8() + '\n';
+}
+
 } // namespace vcat::app

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <QByteArray>
 #include <QString>
+#include <QStringList>
 
 namespace vcat {
 class DataError;
@@ -22,5 +24,9 @@ void SetVerbose(bool verbose);
 void ArgumentLine(const QString &problem);
 // Any other notice.
 void NoticeLine(const QString &text);
+
+// A line of stdout from fields of the ledger, TAB-separated, each with its control characters
+// escaped as `list` does, so that every field stays one field and every line one line.
+QByteArray EscapedLine(const QStringList &fields);
 
 } // namespace vcat::app

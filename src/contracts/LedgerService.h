@@ -4,6 +4,7 @@
 #include "HostBool.h"
 
 #include <QDate>
+#include <QDateTime>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -60,6 +61,9 @@ public:
     // database; SQLite files only), which no print or export may write over. A host that
     // keeps none in files gives none.
     virtual QStringList DatabaseFiles() { return {}; }
+    // When a change of the categories is recorded, yyyy-MM-dd HH:mm:ss: the server's clock for
+    // a ledger on a server; this machine's local time otherwise.
+    virtual QString ChangeTime() { return QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")); }
 };
 
 // The host's rights and lock service for the signed-in operator.

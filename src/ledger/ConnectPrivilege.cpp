@@ -20,4 +20,12 @@ void RestrictConnect(data::SqlDatabase &db)
     db.Execute(QStringLiteral("REVOKE CONNECT ON DATABASE %1 FROM PUBLIC").arg(data::QuotedIdentifier(name)));
 }
 
+void RestrictHistory(data::SqlDatabase &db)
+{
+    if (db.engine() != data::Engine::Postgres)
+        return;
+    db.Execute(QStringLiteral("GRANT SELECT, INSERT ON dsign_history TO PUBLIC"));
+    db.Execute(QStringLiteral("REVOKE UPDATE, DELETE, TRUNCATE ON dsign_history FROM CURRENT_USER"));
+}
+
 } // namespace vcat::ledger

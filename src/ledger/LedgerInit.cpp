@@ -60,11 +60,13 @@ InitResult InitDemoLedger(const QString &url, DemoKind kind)
         if (!TakeTurnOnEmptyDatabase(*db))
             return result;
         CreateDemoLedger(*db, kind);
+        RestrictHistory(*db);
         // Only ledger roles should reach the database that holds the run locks.
         RestrictConnect(*db);
         scope.Commit();
         result.created = true;
         result.summary = Summary(*db)
+            << QStringLiteral("  变更记录 dsign_history：各角色（PUBLIC）只能添加和读取，属主也已放弃 UPDATE、DELETE、TRUNCATE")
             << QStringLiteral("  已收回 PUBLIC 对数据库 %1 的 CONNECT 权限（只有属主、超级用户和另行授权的角色可以连接）")
                    .arg(where.databaseName);
         return result;

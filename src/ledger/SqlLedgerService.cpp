@@ -118,6 +118,14 @@ qint16 SqlLedgerService::FiscalYear()
     return m_year;
 }
 
+QString SqlLedgerService::ChangeTime()
+{
+    const auto ledger = Ledger();
+    if (ledger->engine() != data::Engine::Postgres)
+        return LedgerService::ChangeTime();
+    return ledger->QueryValue(QStringLiteral("SELECT to_char(LOCALTIMESTAMP, 'YYYY-MM-DD HH24:MI:SS')")).toString();
+}
+
 QString SqlLedgerService::OperatorName()
 {
     Ledger();

@@ -52,6 +52,8 @@ public:
     QList<ChartEntry> ChartOfAccounts() override;
     // The settings and the ledger database's files (SQLite) and the report database's.
     QStringList DatabaseFiles() override;
+    // PostgreSQL: the server's time at the start of the transaction.
+    QString ChangeTime() override;
 
     // Where the report databases go; empty means ReportStore::DefaultDirectory().
     void SetReportDirectory(const QString &directory);

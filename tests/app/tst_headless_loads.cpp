@@ -93,7 +93,8 @@ QString HeadlessLoadsTest::Ledger(const QString &engine)
 void HeadlessLoadsTest::loadsNoWindowLibrary_data()
 {
     QTest::addColumn<QString>("engine");
-    QTest::addColumn<QStringList>("args"); // after --ledger URL; FILE stands for the output file
+    // after --ledger URL; FILE stands for the output file, LEDGER for the ledger's URL
+    QTest::addColumn<QStringList>("args");
     QTest::addColumn<bool>("guiAllowed");
     for (const QString &engine : {QStringLiteral("sqlite"), QStringLiteral("postgresql")}) {
         const QByteArray e = engine.toUtf8();
@@ -113,6 +114,14 @@ void HeadlessLoadsTest::loadsNoWindowLibrary_data()
         QTest::newRow(e + "/export --xlsx") << engine
                                             << QStringList{QStringLiteral("export"), QStringLiteral("--xlsx"), QStringLiteral("FILE")}
                                             << false;
+        QTest::newRow(e + "/history --csv") << engine
+                                            << QStringList{QStringLiteral("history"), QStringLiteral("--csv"), QStringLiteral("FILE")}
+                                            << false;
+        QTest::newRow(e + "/history --verify") << engine
+                                               << QStringList{QStringLiteral("history"), QStringLiteral("--verify")} << false;
+        QTest::newRow(e + "/import") << engine
+                                     << QStringList{QStringLiteral("import"), QStringLiteral("--from"), QStringLiteral("LEDGER")}
+                                     << false;
         QTest::newRow(e + "/print --pdf") << engine
                                           << QStringList{QStringLiteral("print"), QStringLiteral("--pdf"), QStringLiteral("FILE")}
                                           << true;
@@ -135,6 +144,7 @@ void HeadlessLoadsTest::loadsNoWindowLibrary()
 
     const QString file = m_dir.filePath(QStringLiteral("output-%1").arg(++m_outputs));
     args.replaceInStrings(QRegularExpression(QStringLiteral("^FILE$")), file);
+    args.replaceInStrings(QRegularExpression(QStringLiteral("^LEDGER$")), url);
     args.insert(1, QStringLiteral("--ledger"));
     args.insert(2, url);
     const TracedRun traced = Traced(args, m_dir.path());

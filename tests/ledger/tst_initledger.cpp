@@ -81,12 +81,24 @@ void tst_InitLedger::createsDemo()
         db->DisplayUrl(), demo == QLatin1String("populated") ? DemoKind::Populated : DemoKind::Empty);
     QVERIFY(result.created);
     QCOMPARE(result.where, db->DisplayUrl());
-    // On PostgreSQL the summary also says that PUBLIC lost CONNECT, and it has.
-    QCOMPARE(result.summary.size(), engine == Engine::Postgres ? 5 : 4);
+    // On PostgreSQL the summary also says what roles may do with the history and that PUBLIC
+    // lost CONNECT, and it is so.
+    QCOMPARE(result.summary.size(), engine == Engine::Postgres ? 6 : 4);
     if (engine == Engine::Postgres) {
         QVERIFY2(result.summary.last().contains(QStringLiteral("CONNECT")), qPrintable(result.summary.last()));
         QVERIFY(!ledger::PublicMayConnect(*db));
+        QVERIFY2(result.summary.at(4).contains(QStringLiteral("dsign_history")), qPrintable(result.summary.at(4)));
+        // The grants as stored, for PUBLIC (grantee 0) and for the owner that ran init.
+        const QString granted = QStringLiteral(
+            "SELECT string_agg(privilege_type, ',' ORDER BY privilege_type) FROM aclexplode("
+            "(SELECT relacl FROM pg_class WHERE relname = 'dsign_history')) WHERE grantee = %1");
+        QCOMPARE(db->QueryValue(granted.arg(QStringLiteral("0"))).toString(), QStringLiteral("INSERT,SELECT"));
+        QCOMPARE(db->QueryValue(granted.arg(QStringLiteral("(SELECT oid FROM pg_roles WHERE rolname = current_user)")))
+                     .toString(),
+                 QStringLiteral("INSERT,REFERENCES,SELECT,TRIGGER"));
     }
+    // The history is there from the start, empty.
+    QCOMPARE(Count(*db, QStringLiteral("SELECT COUNT(*) FROM dsign_history")), 0);
 
     QVERIFY(ledger::IsLedger(*db));
     QVERIFY(ledger::IsSettingsDatabase(*db));

@@ -35,6 +35,7 @@ public:
     std::shared_ptr<Database> database;
     std::shared_ptr<Workspace> workspace;
     QList<ChartEntry> chart;
+    QString operatorName = QStringLiteral("张会计");
     // When set, every account lookup fails with this error number.
     int lookupFailure = 0;
 
@@ -61,6 +62,7 @@ public:
         return usage.value(sign);
     }
     QList<ChartEntry> ChartOfAccounts() override { return chart; }
+    QString OperatorName() override { return operatorName; }
     std::shared_ptr<Database> LedgerDatabase() override { return database; }
     std::shared_ptr<Workspace> LedgerWorkspace() override { return workspace; }
 
@@ -72,7 +74,6 @@ public:
     QDate PeriodDate(qint16, qint16) override { return {}; }
     QDate OperatingDate() override { return {}; }
     qint16 FiscalYear() override { return 0; }
-    QString OperatorName() override { return {}; }
     QString UnitName() override { return {}; }
     void LoadPrintSettings(const QString &, QStringList &) override {}
     void SavePrintSettings(const QString &, const QStringList &) override {}

@@ -1,5 +1,6 @@
 #include "PresetWriter.h"
 
+#include "HistoryLog.h"
 #include "LedgerService.h"
 #include "PresetSchemes.h"
 
@@ -18,8 +19,11 @@ void WritePresetCategories(const QList<PresetCategory> &categories, LedgerServic
     const std::shared_ptr<Database> db = ledger.LedgerDatabase();
     const std::shared_ptr<Workspace> ws = ledger.LedgerWorkspace();
     TransactionScope scope(*ws);
-    for (const PresetCategory &c : categories)
+    history::HistoryLog log(ledger);
+    for (const PresetCategory &c : categories) {
         db->Execute(kInsertPreset, {c.sign, c.seq, c.name});
+        log.Record(history::Action::Preset, std::nullopt, history::StoredStateOfSign(*db, c.sign));
+    }
     scope.Commit();
 }
 

@@ -1,6 +1,7 @@
 #include "CategoryStore.h"
 
 #include "DataError.h"
+#include "HistoryLog.h"
 #include "LimitType.h"
 #include "Validation.h"
 #include "basVcat.h"
@@ -11,6 +12,9 @@
 
 namespace vcat::CategoryStore {
 namespace {
+
+using history::CategoryState;
+namespace Action = history::Action;
 
 const QString kCategoriesInOrder = QStringLiteral("select * from dsign order by isignseq");
 const QString kDeleteLimitCodes = QStringLiteral("delete from dsigns where csign=?");
@@ -122,17 +126,6 @@ QString NumberedText(int number, const QString &description)
 // The row's record was deleted by somebody else since the grid was loaded.
 class RecordGone final : public std::exception {};
 
-QString StoredSign(qlonglong id)
-{
-    auto rs = LedgerDb().OpenRecordset(QStringLiteral("select csign from dsign where i_id=?"),
-                                       dbOpenSnapshot, {id});
-    if (rs->Eof())
-        throw RecordGone();
-    const QString sign = FieldText(*rs, QStringLiteral("cSign"));
-    rs->Close();
-    return sign;
-}
-
 QString WriteNewRow(const SaveRowInput &input)
 {
     Recordset &rs = Categories();
@@ -146,7 +139,8 @@ QString WriteNewRow(const SaveRowInput &input)
     return QString::number(rs.Fields(QStringLiteral("i_id")).Value.toLongLong());
 }
 
-void WriteExistingRow(const SaveRowInput &input)
+// The category as it was before the save.
+CategoryState WriteExistingRow(const SaveRowInput &input)
 {
     Recordset &rs = Categories();
     const qlonglong id = IdNumber(input.id);
@@ -155,7 +149,10 @@ void WriteExistingRow(const SaveRowInput &input)
         throw RecordGone();
     // The sign as stored now, not as the set read it at load: another operator may have renamed
     // the category since and given its old sign to another one, whose codes must stay.
-    const QString oldSign = StoredSign(id);
+    const std::optional<CategoryState> before = history::StoredStateOfId(LedgerDb(), id);
+    if (!before)
+        throw RecordGone();
+    const QString oldSign = before->sign;
     rs.Edit();
     // The sign of a category in use is what its vouchers carry: never rewritten here.
     if (!input.inUse)
@@ -167,20 +164,7 @@ void WriteExistingRow(const SaveRowInput &input)
     if (!input.inUse && oldSign != input.sign)
         LedgerDb().Execute(kDeleteLimitCodes, {oldSign});
     LedgerDb().Execute(kDeleteLimitCodes, {input.sign});
-}
-
-// Positions as stored in dsign, by sign. They only choose the statements: either way every
-// line of a category ends with the category's new position.
-QHash<QString, QVariant> StoredPositions()
-{
-    QHash<QString, QVariant> positions;
-    auto rs = LedgerDb().OpenRecordset(QStringLiteral("select csign, isignseq from dsign"), dbOpenSnapshot);
-    for (rs->MoveFirst(); !rs->Eof(); rs->MoveNext()) {
-        const QVariant position = rs->Fields(QStringLiteral("isignseq")).Value;
-        positions.insert(FieldText(*rs, QStringLiteral("csign")),
-                         position.isNull() ? QVariant() : QVariant(position.toInt()));
-    }
-    return positions;
+    return *before;
 }
 
 struct MovedCategory {
@@ -276,14 +260,21 @@ SaveRowResult TrySaveCategoryRow(const SaveRowInput &input)
     try {
         auto workspace = basVcat::gLedger()->LedgerWorkspace();
         TransactionScope transaction(*workspace);
-        if (input.isNew)
+        std::optional<CategoryState> before;
+        qlonglong id = 0;
+        if (input.isNew) {
             result.newId = WriteNewRow(input);
-        else
-            WriteExistingRow(input);
+            id = result.newId.toLongLong();
+        } else {
+            id = IdNumber(input.id);
+            before = WriteExistingRow(input);
+        }
         if (!input.limitCodes.isEmpty()) {
             result.codes = SplitCodes(input.limitCodes);
             AddLimitCodes(input.sign, result.codes);
         }
+        history::HistoryLog(*basVcat::gLedger())
+            .Record(input.isNew ? Action::Added : Action::Changed, before, history::StoredStateOfId(LedgerDb(), id));
         transaction.Commit();
     } catch (const RecordGone &) {
         return {false, result.newId, {},
@@ -310,9 +301,11 @@ int DeleteCategorySign(const QString &csign)
     try {
         auto workspace = basVcat::gLedger()->LedgerWorkspace();
         TransactionScope transaction(*workspace);
+        const std::optional<CategoryState> before = history::StoredStateOfSign(LedgerDb(), csign);
         // The codes first, so that a schema tying dsigns to dsign does not refuse the category.
         LedgerDb().Execute(kDeleteLimitCodes, {csign});
         LedgerDb().Execute(QStringLiteral("delete from dsign where csign=?"), {csign});
+        history::HistoryLog(*basVcat::gLedger()).Record(Action::Deleted, before, std::nullopt);
         transaction.Commit();
     } catch (const DataError &e) {
         return e.Number();
@@ -345,10 +338,13 @@ QStringList SignsOfIds(const QList<qlonglong> &ids)
     return signs;
 }
 
-// The renumbering inside the caller's transaction.
+// The renumbering inside the caller's transaction, one history entry per category that moves.
 void WriteOrder(const QStringList &signs)
 {
-    const QHash<QString, QVariant> stored = StoredPositions();
+    // The positions as stored only choose the statements: either way every line of a category
+    // ends with the category's new position.
+    const QHash<QString, CategoryState> stored = history::StoredStates(LedgerDb());
+    history::HistoryLog log(*basVcat::gLedger());
     // Rows that already hold their position are left alone: after swapping two categories
     // only their vouchers are written.
     const QString renumberCategory = QStringLiteral("update dsign set isignseq=? where csign=?")
@@ -364,8 +360,14 @@ void WriteOrder(const QStringList &signs)
     for (qint32 i = 1; i <= signs.size(); ++i) {
         const QString &sign = signs.at(i - 1);
         LedgerDb().Execute(renumberCategory, {i, sign, i, i});
-        if (stored.value(sign) != QVariant(i)) {
+        const auto was = stored.constFind(sign);
+        if (was == stored.constEnd() || was->position.isNull() || was->position.toLongLong() != i) {
             moved.append({sign, i});
+            if (was != stored.constEnd()) {
+                CategoryState now = *was;
+                now.position = i;
+                log.Record(Action::Reordered, *was, now);
+            }
             continue;
         }
         LedgerDb().Execute(below, {i, sign, i});

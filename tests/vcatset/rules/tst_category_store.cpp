@@ -337,12 +337,13 @@ void TestCategoryStore::saveCategoryRow_failureAtEachStep()
     QFETCH(bool, isNew);
     VCAT_REQUIRE_ENGINE(engine);
     StorageFixture f(engine);
-    f.AddCategory(12, "收", "收款凭证", 1, 1);
+    // An id far above what the rolled-back inserts draw from PostgreSQL's sequence meanwhile.
+    f.AddCategory(912, "收", "收款凭证", 1, 1);
     f.AddCodes("收", {"1001"});
     f.AddCodes("付", {"2001"});
     const CategoryStore::SaveRowInput input = isNew
         ? NewRow(2, "付", "付款凭证", "凭证必有", "1001,1002")
-        : CategoryStore::SaveRowInput{2, " 12", "付", "付款凭证", "凭证必有", "1001,1002", false, false};
+        : CategoryStore::SaveRowInput{2, " 912", "付", "付款凭证", "凭证必有", "1001,1002", false, false};
     const QStringList before = f.Snapshot();
     auto injector = std::make_shared<Injector>();
     InstallInjector(f, injector);
@@ -368,7 +369,7 @@ void TestCategoryStore::saveCategoryRow_failureAtEachStep()
 
         QVERIFY2(!result.ok, where);
         QCOMPARE(f.messages->shown.size(), 1);
-        QVERIFY2(f.messages->shown.at(0).text.startsWith("3000 injected at "), where);
+        QVERIFY2(f.messages->shown.at(0).text.startsWith("3000 injected at "), where + ": " + f.messages->shown.at(0).text.toUtf8());
         QCOMPARE(f.messages->shown.at(0).title, QStringLiteral("提示"));
         QCOMPARE(f.messages->shown.at(0).style, MsgStyle::Information);
         QVERIFY2(f.Snapshot() == before, where);
@@ -446,7 +447,14 @@ void TestCategoryStore::saveOrder()
     CategoryStore::SaveOrder({"收", "记", "付"});
 
     QStringList statements;
+    int historyEntries = 0;
     for (const RecordedCall &call : f.recorder->Calls()) {
+        // The history's own statements are its tests' business; here only that each moved
+        // category got its entry.
+        if (call.statement.contains(QLatin1String("dsign_history"))) {
+            historyEntries += call.statement.startsWith(QLatin1String("insert")) ? 1 : 0;
+            continue;
+        }
         if (call.operation == QLatin1String("Execute")) {
             QStringList values;
             for (const QVariant &v : call.params)
@@ -466,6 +474,7 @@ void TestCategoryStore::saveOrder()
         "update GL_accvouch set isignseq=" + byPosition + " where csign in (?,?) and (isignseq is null or isignseq<>"
             + byPosition + ") 记 2 付 3 记 付 记 2 付 3"};
     QCOMPARE(statements, expected);
+    QCOMPARE(historyEntries, 2);
     QCOMPARE(f.Categories(), (QStringList{"记|2|记账凭证|0", "收|1|收款凭证|0", "付|3|付款凭证|0"}));
     QCOMPARE(f.Column("select csign || isignseq from GL_accvouch order by i_id"),
              (QStringList{"记2", "收1", "付3", "付3"}));

@@ -1,0 +1,99 @@
+#include "Commands.h"
+
+#include "ArgumentChecks.h"
+#include "ComponentLoader.h"
+#include "ConsoleLines.h"
+#include "DataError.h"
+#include "DisplayText.h"
+#include "ExitCodes.h"
+#include "HeadlessCommand.h"
+#include "OutputTarget.h"
+#include "VcatHistory.h"
+
+#include <cstdio>
+
+namespace vcat::app {
+
+namespace {
+
+int Print(const QByteArray &text, int code)
+{
+    std::fwrite(text.constData(), 1, size_t(text.size()), stdout);
+    if (std::fflush(stdout) != 0 || std::ferror(stdout))
+        return ExitCode::Failed;
+    return code;
+}
+
+} // namespace
+
+int RunHistory(int argc, char *argv[])
+{
+    HeadlessCommand command(argc, argv,
+                            QStringLiteral("history --ledger URL [--operator NAME] [--sign SIGN] [--since YYYY-MM-DD] "
+                                           "[--csv FILE] [--verify]"),
+                            QStringLiteral("列出凭证类别的变更记录（谁在何时新增、修改、删除、排序、预置、引入了哪个类别），"
+                                           "从最早的一条起；加 --verify 则检查记录的哈希链是否完整。"));
+    CommandLine &line = command.Line();
+    command.AddLedgerOption(QStringLiteral("账套：SQLite 文件或 postgresql://user@host:port/db"));
+    command.AddOperatorOption(QStringLiteral("操作员（默认 demo）"));
+    line.AddOption(QStringLiteral("sign"), QStringLiteral("SIGN"), QStringLiteral("只列变更前或变更后是这个类别字的记录"));
+    line.AddOption(QStringLiteral("since"), QStringLiteral("YYYY-MM-DD"), QStringLiteral("只列这一天及以后的记录"));
+    line.AddOption(QStringLiteral("csv"), QStringLiteral("FILE"),
+                   QStringLiteral("另把这些记录写成 CSV（UTF-8，带 BOM，有表头）；FILE 为 - 或 /dev/stdout 时 CSV 代替各行"
+                                  "写到标准输出。FILE 不能是账套数据库文件或其附属文件（退出码 2）"));
+    line.AddOption(QStringLiteral("verify"), QString(),
+                   QStringLiteral("检查哈希链：完整时说共几条；否则指出第一条被改动、删除或插入的记录"));
+    line.AddNote(QStringLiteral("每条记录一行，TAB 分隔：序号、时间、操作员、操作、类别字，再是变更前与变更后的类别字、名称、"
+                                "限制类型、限制科目、位置（没有的一边为空）。字段中的控制字符按 list 的方式转义。"
+                                "说明见 docs/history.md。"));
+    line.AddNote(QStringLiteral("退出码：0 完成（--verify：记录完整），4 --verify 发现记录被改动、删除或插入，"
+                                "1 失败（stderr 一行，带错误号），2 参数错误。"));
+    command.AddVerboseOption();
+    if (const auto code = command.Parse())
+        return *code;
+    HistoryQuery query;
+    query.sign = line.Value(QStringLiteral("sign"));
+    if (line.IsSet(QStringLiteral("since"))) {
+        const std::optional<QDate> since = ParseDateArgument(line.Value(QStringLiteral("since")));
+        if (!since) {
+            ArgumentLine(QStringLiteral("--since 要一个 YYYY-MM-DD 的日期"));
+            return ExitCode::BadArguments;
+        }
+        query.since = *since;
+    }
+    const bool verify = line.IsSet(QStringLiteral("verify"));
+    const QString csv = line.Value(QStringLiteral("csv"));
+    if (verify && (line.IsSet(QStringLiteral("sign")) || line.IsSet(QStringLiteral("since")) || line.IsSet(QStringLiteral("csv")))) {
+        ArgumentLine(QStringLiteral("--verify 检查全部记录，不能与 --sign、--since、--csv 同用"));
+        return ExitCode::BadArguments;
+    }
+    if (!csv.isEmpty() && RefusedOutputFile(OutputFileProblem(csv, command.Url())))
+        return ExitCode::BadArguments;
+
+    return command.Run(HeadlessCommand::Application::Core, [&] {
+        VcatHistory &history = ComponentLoader().History();
+        const ledger::LedgerSession session = command.OpenSession();
+        if (verify) {
+            const HistoryCheck check = history.VerifyHistory(session.ledger);
+            return Print(ledger::EscapeControls(check.text).toUtf8() + '\n', check.whole ? ExitCode::Done : ExitCode::Found);
+        }
+        if (!csv.isEmpty() && RefusedOutputFile(OutputTargetProblem(csv, session.ledger->DatabaseFiles())))
+            return ExitCode::BadArguments;
+        const QList<QStringList> rows = history.HistoryRows(session.ledger, query);
+        QString error;
+        if (!csv.isEmpty() && !history.WriteHistoryCsv(session.ledger, rows, csv, error)) {
+            FailureLine(DataErrorNumber::Other, error);
+            return ExitCode::Failed;
+        }
+        QByteArray text;
+        // The CSV on standard output stands for the lines; the lines carry no header.
+        if (!IsStandardOutput(csv)) {
+            for (const QStringList &row : rows.mid(1))
+                text += EscapedLine(row);
+        }
+        // Nothing is printed before the whole history was read: a failure never leaves half of it.
+        return Print(text, ExitCode::Done);
+    });
+}
+
+} // namespace vcat::app

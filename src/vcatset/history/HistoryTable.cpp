@@ -1,0 +1,130 @@
+#include "HistoryTable.h"
+
+#include "DataError.h"
+#include "RecordFields.h"
+
+namespace vcat::history {
+
+namespace {
+
+const QString kColumns = QStringLiteral(
+    "i_seq, ctime, coperator, caction, csign, csignold, ctextold, itypeold, ccodesold, iseqold, "
+    "csignnew, ctextnew, itypenew, ccodesnew, iseqnew, cprevhash, chash");
+
+// A side that is absent has a Null sign: dsign never holds a category without one.
+std::optional<CategoryState> ReadState(const Recordset &rs, const QString &suffix)
+{
+    if (rs.Fields(QStringLiteral("csign") + suffix).Value.isNull())
+        return std::nullopt;
+    return CategoryState{TextOf(rs, QStringLiteral("csign") + suffix),
+                         TextOf(rs, QStringLiteral("ctext") + suffix), NumberOf(rs, QStringLiteral("itype") + suffix),
+                         TextOf(rs, QStringLiteral("ccodes") + suffix), NumberOf(rs, QStringLiteral("iseq") + suffix)};
+}
+
+void AppendState(QVariantList &params, const std::optional<CategoryState> &state)
+{
+    if (!state) {
+        params << QVariant() << QVariant() << QVariant() << QVariant() << QVariant();
+        return;
+    }
+    params << state->sign << state->name << state->type << state->codes << state->position;
+}
+
+QString SelectHead()
+{
+    return QStringLiteral("select i_seq, chash from ") + kHistoryTable + QStringLiteral(" order by i_seq desc limit 1");
+}
+
+} // namespace
+
+QString HistoryTableDdl()
+{
+    return QStringLiteral("CREATE TABLE ") + kHistoryTable
+           + QStringLiteral(" (i_seq integer NOT NULL PRIMARY KEY, ctime varchar(32) NOT NULL, "
+                            "coperator varchar(60) NOT NULL, caction varchar(10) NOT NULL, csign varchar(10) NOT NULL, "
+                            "csignold varchar(10), ctextold varchar(30), itypeold smallint, ccodesold text, iseqold integer, "
+                            "csignnew varchar(10), ctextnew varchar(30), itypenew smallint, ccodesnew text, iseqnew integer, "
+                            "cprevhash varchar(64) NOT NULL, chash varchar(64) NOT NULL UNIQUE)");
+}
+
+ChainHead ReadHeadCreatingTable(Database &db, Workspace &workspace)
+{
+    std::unique_ptr<Recordset> rs;
+    try {
+        // A failed read must not spoil the change's transaction (PostgreSQL refuses everything
+        // after an error): the read has a savepoint of its own.
+        TransactionScope probe(workspace);
+        rs = db.OpenRecordset(SelectHead(), dbOpenSnapshot);
+        probe.Commit();
+    } catch (const DataError &e) {
+        if (e.Number() != DataErrorNumber::NotFound)
+            throw;
+    }
+    if (!rs) {
+        db.Execute(HistoryTableDdl());
+        return {};
+    }
+    ChainHead head;
+    if (!rs->Eof()) {
+        head.seq = rs->Fields(QStringLiteral("i_seq")).Value.toLongLong();
+        head.hash = TextOf(*rs, QStringLiteral("chash"));
+    }
+    rs->Close();
+    return head;
+}
+
+void InsertEntry(Database &db, const HistoryEntry &entry)
+{
+    QVariantList params{entry.seq, entry.time, entry.operatorName, entry.action, entry.sign};
+    AppendState(params, entry.before);
+    AppendState(params, entry.after);
+    params << entry.prevHash << entry.hash;
+    db.Execute(QStringLiteral("insert into ") + kHistoryTable + QStringLiteral(" (") + kColumns
+                   + QStringLiteral(") values (?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?)"),
+               params);
+}
+
+QList<HistoryEntry> ReadEntries(Database &db, const HistoryFilter &filter)
+{
+    QString select = QStringLiteral("select ") + kColumns + QStringLiteral(" from ") + kHistoryTable;
+    QStringList where;
+    QVariantList params;
+    if (!filter.sign.isEmpty()) {
+        where << QStringLiteral("(csign=? or csignold=? or csignnew=?)");
+        params << filter.sign << filter.sign << filter.sign;
+    }
+    if (filter.since.isValid()) {
+        // The time is text that starts with the date: it sorts as the date does.
+        where << QStringLiteral("ctime>=?");
+        params << filter.since.toString(Qt::ISODate);
+    }
+    if (!where.isEmpty())
+        select += QStringLiteral(" where ") + where.join(QStringLiteral(" and "));
+    select += QStringLiteral(" order by i_seq");
+    std::unique_ptr<Recordset> rs;
+    try {
+        rs = db.OpenRecordset(select, dbOpenSnapshot, params);
+    } catch (const DataError &e) {
+        if (e.Number() == DataErrorNumber::NotFound)
+            return {};
+        throw;
+    }
+    QList<HistoryEntry> entries;
+    for (; !rs->Eof(); rs->MoveNext()) {
+        HistoryEntry e;
+        e.seq = rs->Fields(QStringLiteral("i_seq")).Value.toLongLong();
+        e.time = TextOf(*rs, QStringLiteral("ctime"));
+        e.operatorName = TextOf(*rs, QStringLiteral("coperator"));
+        e.action = TextOf(*rs, QStringLiteral("caction"));
+        e.sign = TextOf(*rs, QStringLiteral("csign"));
+        e.before = ReadState(*rs, QStringLiteral("old"));
+        e.after = ReadState(*rs, QStringLiteral("new"));
+        e.prevHash = TextOf(*rs, QStringLiteral("cprevhash"));
+        e.hash = TextOf(*rs, QStringLiteral("chash"));
+        entries.append(e);
+    }
+    rs->Close();
+    return entries;
+}
+
+} // namespace vcat::history

@@ -1,0 +1,336 @@
+#include "HostRun.h"
+#include "LedgerSession.h"
+#include "SqlDatabase.h"
+
+#include <QFile>
+#include <QRegularExpression>
+#include <QSqlQuery>
+#include <QTemporaryDir>
+#include <QtTest>
+
+using vcat::test::HostRun;
+
+// `vcatset import` and `vcatset history` against real ledgers, as a user runs them, on both
+// engines and across them.
+class HistoryHostTest : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void import_data();
+    void import();
+    void importRefused_data();
+    void importRefused();
+    void history_data();
+    void history();
+    void verify_data();
+    void verify();
+
+private:
+    QString Ledger(const QString &engine);
+    // A source filled by FillSource and a target by FillTarget (unless bare), each new.
+    struct Pair {
+        QString source;
+        QString target;
+    };
+    Pair Ledgers(const QString &sourceEngine, const QString &targetEngine, bool bareTarget = false);
+    QStringList Run(const QStringList &args, int expectedExit);
+
+    QTemporaryDir m_dir;
+    int m_ledgers = 0;
+};
+
+namespace {
+
+const QString kCategory = QStringLiteral("INSERT INTO dsign (csign, isignseq, ctext, itype) VALUES (?, ?, ?, ?)");
+const QString kCode = QStringLiteral("INSERT INTO dsigns (csign, ccode) VALUES (?, ?)");
+
+bool HasServer() { return !qEnvironmentVariableIsEmpty("VCAT_TEST_PG_URL"); }
+
+#define REQUIRE_SERVER_FOR(engines)                                                              \
+    do {                                                                                         \
+        if ((engines).contains(QLatin1String("postgresql")) && !HasServer()) {                   \
+            if (qEnvironmentVariableIsSet("CI"))                                                 \
+                QFAIL("VCAT_TEST_PG_URL is not set");                                            \
+            QSKIP("VCAT_TEST_PG_URL is not set");                                                \
+        }                                                                                        \
+    } while (false)
+
+// A source with a category of every kind the import tells apart; 9999 and 8888 are in no chart.
+void FillSource(vcat::data::SqlDatabase &db)
+{
+    db.Execute(kCategory, {"记", 1, "记账凭证", 0});
+    db.Execute(kCategory, {"收", 2, "收款凭证", 1});
+    db.Execute(kCategory, {"付", 3, "付款凭证", 2});
+    db.Execute(kCategory, {"转", 4, "转账凭证", 4});
+    db.Execute(kCategory, {"现", 5, "现金凭证", QVariant()});
+    for (const auto &[sign, code] : {std::pair{"收", "1001"}, {"收", "1002"}, {"付", "1001"}, {"付", "9999"}, {"转", "8888"}})
+        db.Execute(kCode, {QString::fromUtf8(sign), QString::fromUtf8(code)});
+}
+
+// The target holds 记 as the source has it and 收 otherwise.
+void FillTarget(vcat::data::SqlDatabase &db)
+{
+    db.Execute(kCategory, {"记", 1, "记账凭证", 0});
+    db.Execute(kCategory, {"收", 2, "收款", 1});
+    db.Execute(kCode, {"收", "1002"});
+}
+
+QStringList Column(vcat::data::SqlDatabase &db, const QString &select)
+{
+    QStringList values;
+    QSqlQuery q(db.Connection());
+    if (!q.exec(select))
+        qFatal("%s", qPrintable(select));
+    while (q.next())
+        values << q.value(0).toString();
+    return values;
+}
+
+// Every category as "sign|position|name|type|codes", by position.
+QStringList Categories(vcat::data::SqlDatabase &db)
+{
+    QStringList rows;
+    for (const QString &sign : Column(db, QStringLiteral("select csign from dsign order by isignseq"))) {
+        QSqlQuery q(db.Connection());
+        q.prepare(QStringLiteral("select isignseq, ctext, itype from dsign where csign=?"));
+        q.addBindValue(sign);
+        q.exec();
+        q.next();
+        QStringList codes;
+        QSqlQuery c(db.Connection());
+        c.prepare(QStringLiteral("select ccode from dsigns where csign=? order by ccode"));
+        c.addBindValue(sign);
+        c.exec();
+        while (c.next())
+            codes << c.value(0).toString();
+        rows << QStringList{sign, q.value(0).toString(), q.value(1).toString(),
+                            q.value(2).isNull() ? QStringLiteral("null") : q.value(2).toString(), codes.join(',')}
+                    .join('|');
+    }
+    return rows;
+}
+
+QStringList HistoryActions(vcat::data::SqlDatabase &db)
+{
+    return Column(db, QStringLiteral("select caction || '|' || csign from dsign_history order by i_seq"));
+}
+
+} // namespace
+
+void HistoryHostTest::initTestCase() { QVERIFY(m_dir.isValid()); }
+
+// An empty demo ledger of its own (chart, operators demo and guest, no categories).
+QString HistoryHostTest::Ledger(const QString &engine)
+{
+    return HostRun::InitLedger(engine, QStringLiteral("hist%1").arg(++m_ledgers), QStringLiteral("empty"), m_dir.path(),
+                               HostRun::Environment(m_dir.path()));
+}
+
+HistoryHostTest::Pair HistoryHostTest::Ledgers(const QString &sourceEngine, const QString &targetEngine,
+                                              bool bareTarget)
+{
+    Pair pair{Ledger(sourceEngine), Ledger(targetEngine)};
+    if (pair.source.isEmpty() || pair.target.isEmpty())
+        return {};
+    FillSource(*vcat::data::SqlDatabase::Open(pair.source));
+    if (!bareTarget)
+        FillTarget(*vcat::data::SqlDatabase::Open(pair.target));
+    return pair;
+}
+
+QStringList HistoryHostTest::Run(const QStringList &args, int expectedExit)
+{
+    const HostRun run = HostRun::Start(args, HostRun::Environment(m_dir.path()));
+    if (run.exitCode != expectedExit)
+        qWarning() << args << run.err;
+    [&] { QCOMPARE(run.exitCode, expectedExit); }();
+    return run.out;
+}
+
+void HistoryHostTest::import_data()
+{
+    QTest::addColumn<QString>("from");
+    QTest::addColumn<QString>("to");
+    for (const char *from : {"sqlite", "postgresql"}) {
+        for (const char *to : {"sqlite", "postgresql"})
+            QTest::addRow("%s to %s", from, to) << QString::fromLatin1(from) << QString::fromLatin1(to);
+    }
+}
+
+// New signs come in after the target's own; a missing account is dropped while the type
+// stays valid, else the category stays out; a sign in both stays as the target has it.
+void HistoryHostTest::import()
+{
+    QFETCH(QString, from);
+    QFETCH(QString, to);
+    REQUIRE_SERVER_FOR(QStringList({from, to}));
+    const auto [source, target] = Ledgers(from, to);
+    QVERIFY(!source.isEmpty());
+    auto db = vcat::data::SqlDatabase::Open(target);
+
+    const QStringList out = Run({"import", "--from", source, "--ledger", target}, 4);
+
+    QCOMPARE(out, (QStringList{"已有，与来源不同\t收\t收款\t名称：本账套“收款”，来源“收款凭证”；限制科目：本账套“1002”，来源“1001,1002”",
+                               "已引入，少了科目\t付\t付款凭证\t本账套科目表中没有 9999，未带入",
+                               "未引入\t转\t转账凭证\t限制科目 8888 本账套科目表中没有，“凭证必有”不能没有限制科目",
+                               "已引入\t现\t现金凭证\t"}));
+    QCOMPARE(Categories(*db), (QStringList{"记|1|记账凭证|0|", "收|2|收款|1|1002", "付|3|付款凭证|2|1001",
+                                           "现|4|现金凭证|null|"}));
+    QCOMPARE(HistoryActions(*db), (QStringList{"引入|付", "引入|现"}));
+
+    // Again: 付 is there now, without the account the chart lacks; nothing comes in twice.
+    const QStringList again = Run({"import", "--from", source, "--ledger", target}, 4);
+    QCOMPARE(again, (QStringList{out.at(0),
+                                 "已有，与来源不同\t付\t付款凭证\t限制科目：本账套“1001”，来源“1001,9999”", out.at(2)}));
+    QCOMPARE(HistoryActions(*db).size(), 2);
+}
+
+void HistoryHostTest::importRefused_data()
+{
+    QTest::addColumn<QString>("engine");
+    QTest::addColumn<bool>("lockHeld");
+    QTest::addColumn<QString>("operatorName");
+    QTest::addColumn<QString>("err");
+    for (const char *engine : {"sqlite", "postgresql"}) {
+        QTest::addRow("%s: the lock held by another operator", engine)
+            << QString::fromLatin1(engine) << true << "demo" << "正在使用[凭证类别]功能";
+        QTest::addRow("%s: an operator without the right", engine)
+            << QString::fromLatin1(engine) << false << "guest" << "您没有执行[凭证类别]功能的权限！";
+    }
+}
+
+void HistoryHostTest::importRefused()
+{
+    QFETCH(QString, engine);
+    QFETCH(bool, lockHeld);
+    QFETCH(QString, operatorName);
+    QFETCH(QString, err);
+    REQUIRE_SERVER_FOR(QStringList{engine});
+    const auto [source, target] = Ledgers(engine, engine);
+    QVERIFY(!source.isEmpty());
+    auto db = vcat::data::SqlDatabase::Open(target);
+    const QStringList before = Categories(*db);
+    auto other = vcat::ledger::OpenSession(target, QStringLiteral("demo"));
+    QString code = QStringLiteral("AS026");
+    if (lockHeld)
+        QCOMPARE(other.login->TaskAccess(code, -1, 0), vcat::HostTrue);
+
+    const HostRun run = HostRun::Start({"import", "--from", source, "--ledger", target, "--operator", operatorName},
+                                       HostRun::Environment(m_dir.path()));
+
+    QCOMPARE(run.exitCode, 3);
+    QCOMPARE(run.out, QStringList{});
+    QCOMPARE(run.err.size(), 1);
+    QVERIFY2(run.err.first().contains(err), qPrintable(run.err.first()));
+    QCOMPARE(Categories(*db), before);
+    QCOMPARE(HistoryActions(*db), QStringList{});
+    if (lockHeld)
+        other.login->TaskAccess(code, 0, 0);
+}
+
+void HistoryHostTest::history_data()
+{
+    QTest::addColumn<QString>("engine");
+    QTest::addColumn<QStringList>("options");
+    QTest::addColumn<QStringList>("signs"); // the entries listed, by sign, in order
+    const QString tomorrow = QDate::currentDate().addDays(1).toString(Qt::ISODate);
+    for (const char *engine : {"sqlite", "postgresql"}) {
+        auto row = [&](const char *name) -> QTestData & {
+            return QTest::addRow("%s: %s", engine, name) << QString::fromLatin1(engine);
+        };
+        row("every entry, oldest first") << QStringList{} << QStringList{"付", "现"};
+        row("one sign") << QStringList{"--sign", "现"} << QStringList{"现"};
+        row("a sign without entries") << QStringList{"--sign", "记"} << QStringList{};
+        row("since a day long past") << QStringList{"--since", "2000-01-01"} << QStringList{"付", "现"};
+        row("since tomorrow") << QStringList{"--since", tomorrow} << QStringList{};
+    }
+}
+
+void HistoryHostTest::history()
+{
+    QFETCH(QString, engine);
+    QFETCH(QStringList, options);
+    QFETCH(QStringList, signs);
+    REQUIRE_SERVER_FOR(QStringList{engine});
+    const auto [source, target] = Ledgers(engine, engine);
+    QVERIFY(!source.isEmpty());
+    Run({"import", "--from", source, "--ledger", target}, 4);
+    const QString csv = m_dir.filePath(QStringLiteral("history%1.csv").arg(m_ledgers));
+
+    const QStringList out = Run(QStringList{"history", "--ledger", target, "--csv", csv} + options, 0);
+
+    QCOMPARE(out.size(), signs.size());
+    const QRegularExpression time(QStringLiteral("^\\d{4}-\\d\\d-\\d\\d \\d\\d:\\d\\d:\\d\\d$"));
+    for (qsizetype i = 0; i < out.size(); ++i) {
+        const QStringList fields = out.at(i).split('\t');
+        QCOMPARE(fields.size(), 15);
+        QVERIFY2(time.match(fields.at(1)).hasMatch(), qPrintable(fields.at(1)));
+        QCOMPARE(fields.mid(2, 3), (QStringList{"demo", "引入", signs.at(i)}));
+        QCOMPARE(fields.mid(5, 5), QStringList(5, QString())); // nothing before
+    }
+    if (signs == QStringList{"付", "现"}) {
+        QCOMPARE(out.at(0).split('\t').mid(10), (QStringList{"付", "付款凭证", "贷方必有", "1001", "3"}));
+        QCOMPARE(out.at(1).split('\t').mid(10), (QStringList{"现", "现金凭证", "", "", "4"}));
+    }
+    QFile file(csv);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const QByteArray bytes = file.readAll();
+    QVERIFY(bytes.startsWith("\xEF\xBB\xBF"));
+    const QStringList lines = QString::fromUtf8(bytes.mid(3)).split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
+    QCOMPARE(lines.size(), signs.size() + 1);
+    QVERIFY2(lines.first().startsWith(QStringLiteral("序号,时间,操作员,操作,类别字,")), qPrintable(lines.first()));
+}
+
+void HistoryHostTest::verify_data()
+{
+    QTest::addColumn<QString>("engine");
+    QTest::addColumn<QStringList>("tamper"); // statements run on the target's history
+    QTest::addColumn<int>("exitCode");
+    QTest::addColumn<QString>("out");
+    for (const char *engine : {"sqlite", "postgresql"}) {
+        auto row = [&](const char *name) -> QTestData & {
+            return QTest::addRow("%s: %s", engine, name) << QString::fromLatin1(engine);
+        };
+        row("untouched: whole") << QStringList{} << 0 << "^变更记录完整，共 5 条$";
+        row("a name changed") << QStringList{"update dsign_history set ctextnew='收款' where i_seq=2"} << 4
+                              << "^第 2 条（.* 引入 收）被改动过$";
+        row("an operator changed") << QStringList{"update dsign_history set coperator='guest' where i_seq=1"} << 4
+                                   << "^第 1 条（.* 引入 记）被改动过$";
+        row("an entry deleted") << QStringList{"delete from dsign_history where i_seq=2"} << 4
+                                << "^第 2 条被删除（在第 3 条之前）$";
+        row("an entry inserted")
+            << QStringList{"update dsign_history set i_seq=i_seq+10 where i_seq>=2",
+                           "insert into dsign_history (i_seq, ctime, coperator, caction, csign, csignnew, ctextnew, "
+                           "ccodesnew, iseqnew, cprevhash, chash) select 2, ctime, coperator, caction, '银', '银', '银行凭证', "
+                           "'', 9, chash, '0' from dsign_history where i_seq=1",
+                           "update dsign_history set i_seq=i_seq-9 where i_seq>=12"}
+            << 4 << "^第 2 条（.* 引入 银）是后来插入的$";
+    }
+}
+
+// The chain names the first entry that was changed, removed or put in.
+void HistoryHostTest::verify()
+{
+    QFETCH(QString, engine);
+    QFETCH(QStringList, tamper);
+    QFETCH(int, exitCode);
+    QFETCH(QString, out);
+    REQUIRE_SERVER_FOR(QStringList{engine});
+    const auto [source, target] = Ledgers(engine, engine, true);
+    QVERIFY(!source.isEmpty());
+    auto from = vcat::data::SqlDatabase::Open(source);
+    // Every account in the chart: all five come in, one entry each, 记 first.
+    from->Execute(QStringLiteral("update dsigns set ccode='1002' where ccode in ('8888', '9999')"));
+    Run({"import", "--from", source, "--ledger", target}, 0);
+    auto db = vcat::data::SqlDatabase::Open(target);
+    for (const QString &statement : tamper)
+        db->Execute(statement);
+
+    const QStringList lines = Run({"history", "--ledger", target, "--verify"}, exitCode);
+
+    QCOMPARE(lines.size(), 1);
+    QVERIFY2(lines.first().contains(QRegularExpression(out)), qPrintable(lines.first()));
+}
+
+QTEST_GUILESS_MAIN(HistoryHostTest)
+#include "tst_history_host.moc"
