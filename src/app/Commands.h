@@ -9,6 +9,8 @@ int RunInit(int argc, char *argv[]);
 int RunList(int argc, char *argv[]);
 // 0 nothing found, 4 something found (ExitCode::Found).
 int RunAudit(int argc, char *argv[]);
+// Books the vouchers of a CSV file; 4 when any was refused.
+int RunBook(int argc, char *argv[]);
 // Without a command word: opens the setup (it needs a display).
 int RunOpen(int argc, char *argv[]);
 // The category listing as a PDF, .xlsx or CSV file; offscreen, no display needed.
