@@ -1,6 +1,8 @@
 #include "AuditLedger.h"
+#include "FakeLedgerService.h"
 #include "RestrictionCheck.h"
 #include "VoucherCheck.h"
+#include "VoucherCheckService.h"
 
 #include <QTest>
 
@@ -17,6 +19,8 @@ private slots:
     void agreesWithTheAudit();
     void refusal_data();
     void refusal();
+    void ruleAsStored_data();
+    void ruleAsStored();
 };
 
 namespace {
@@ -154,6 +158,49 @@ void TestVoucherCheck::refusal()
 
     QCOMPARE(verdict.refusal, refusal);
     QCOMPARE(verdict.lines, failing);
+}
+
+void TestVoucherCheck::ruleAsStored_data()
+{
+    QTest::addColumn<Engine>("engine");
+    QTest::addColumn<QString>("sign");
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QVariant>("itype");
+    QTest::addColumn<QStringList>("codes");
+
+    vcat::test::ForEachEngine([](Engine e, const QByteArray &engine) {
+        auto row = [&](const char *name) -> QTestData & {
+            return QTest::newRow(qPrintable(QString::fromLatin1(engine) + QLatin1Char('/') + QLatin1String(name))) << e;
+        };
+        row("a restricted category with its accounts")
+            << "付" << "付凭证" << QVariant(2) << QStringList{"1001", "1002"};
+        row("an unrestricted category: its stored accounts are not part of its rule")
+            << "记" << "记凭证" << QVariant(0) << QStringList{};
+        row("a sign without a category: no type") << "银" << "" << QVariant() << QStringList{};
+    });
+}
+
+// What a host's entry reads through the plugin before it asks about a voucher.
+void TestVoucherCheck::ruleAsStored()
+{
+    QFETCH(Engine, engine);
+    QFETCH(QString, sign);
+    QFETCH(QString, name);
+    QFETCH(QVariant, itype);
+    QFETCH(QStringList, codes);
+    VCAT_REQUIRE_ENGINE(engine);
+    AuditLedger ledger(engine);
+    ledger.Categories({"收 1 1001", "付 2 1002,1001", "记 0 1001"});
+    auto service = std::make_shared<vcat::test::FakeLedgerService>();
+    service->database = ledger.db;
+
+    const vcat::CategoryRule rule = vcat::VoucherCheckService().ReadRule(service, sign);
+
+    QCOMPARE(rule.sign, sign);
+    QCOMPARE(rule.name, name);
+    QCOMPARE(rule.itype.isNull(), itype.isNull());
+    QCOMPARE(rule.itype.toInt(), itype.toInt());
+    QCOMPARE(rule.codes, codes);
 }
 
 QTEST_GUILESS_MAIN(TestVoucherCheck)
