@@ -126,7 +126,8 @@ private slots:
             QCOMPARE(L().messages->shown.size(), 2);
             QCOMPARE(L().messages->shown.last().text, QStringLiteral("凭证类别已被其他系统使用，不能删除！"));
             QCOMPARE(L().messages->shown.last().title, QStringLiteral("提示信息"));
-            QCOMPARE(L().Snapshot(), before + QStringList{QStringLiteral("voucher|付|3|1|1"), QStringLiteral("voucher|付|3|1|2")});
+            QCOMPARE(L().Snapshot(),
+                     before + QStringList({QStringLiteral("voucher|付|3|1|1"), QStringLiteral("voucher|付|3|1|2")}));
             QCOMPARE(L().Grid()->Rows(), 4);
             QCOMPARE(L().Grid()->TextMatrix(3, 1), sign);
         } else {
