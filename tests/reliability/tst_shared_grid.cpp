@@ -111,7 +111,7 @@ private slots:
                 v.number = 1;
                 v.date = QDate(2026, 1, 15);
                 v.sign = sign;
-                v.lines = {{QStringLiteral("6602"), QStringLiteral("付款"), 10.0, 0.0},
+                v.lines = {{QStringLiteral("1001"), QStringLiteral("付款"), 10.0, 0.0},
                            {QStringLiteral("1002"), QStringLiteral("付款"), 0.0, 10.0}};
                 QCOMPARE(ledger::BookVoucher(*other, v), QString());
             };
