@@ -174,7 +174,7 @@ void TestVoucherCheck::ruleAsStored_data()
         };
         row("a restricted category with its accounts")
             << "付" << "付凭证" << QVariant(2) << QStringList{"1001", "1002"};
-        row("an unrestricted category: its stored accounts are not part of its rule")
+        row("an unrestricted category: its stored accounts do not count")
             << "记" << "记凭证" << QVariant(0) << QStringList{};
         row("a sign without a category: no type") << "银" << "" << QVariant() << QStringList{};
     });
