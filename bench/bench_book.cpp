@@ -126,10 +126,15 @@ struct BookLedger {
     }
 };
 
-BookLedger &LedgerFor(const QString &url, const QString &csv)
+std::map<QString, BookLedger> &Ledgers()
 {
     static std::map<QString, BookLedger> ledgers;
-    BookLedger &l = ledgers[url];
+    return ledgers;
+}
+
+BookLedger &LedgerFor(const QString &url, const QString &csv)
+{
+    BookLedger &l = Ledgers()[url];
     if (!l.db) {
         l.db = ledger::CreateDemoLedger(url, ledger::DemoKind::Empty);
         l.csv = csv;
@@ -187,5 +192,7 @@ int main(int argc, char *argv[])
     }
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
+    // The connections close while Qt SQL is still there.
+    Ledgers().clear();
     return 0;
 }
