@@ -13,6 +13,8 @@ int RunAudit(int argc, char *argv[]);
 int RunHistory(int argc, char *argv[]);
 // Categories from another ledger: 0 all in alike, 4 some not, 3 refused (ExitCodes.h).
 int RunImport(int argc, char *argv[]);
+// Books the vouchers of a CSV file; 4 when any was refused.
+int RunBook(int argc, char *argv[]);
 // Without a command word: opens the setup (it needs a display).
 int RunOpen(int argc, char *argv[]);
 // The category listing as a PDF, .xlsx or CSV file; offscreen, no display needed.

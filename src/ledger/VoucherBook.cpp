@@ -1,48 +1,155 @@
 #include "VoucherBook.h"
 
-#include "DataError.h"
+#include "VoucherCheck.h"
+
+#include <QSqlQuery>
 
 namespace vcat::ledger {
 
 namespace {
 
-// The category's order, read so that no renumbering can change it before this transaction
-// ends.
-//  PostgreSQL: FOR SHARE on the category row. A renumbering updates that row before it
-//  updates the category's voucher lines, in one transaction. If it got there first, this read
-//  waits for its commit and, under READ COMMITTED, then returns the row as committed: the new
-//  order. If this read got there first, the renumbering's update waits for this transaction,
-//  and its update of the voucher lines, a statement that starts after that, sees these lines.
-//  A renumbering that leaves the category's order as it is takes no lock and needs none.
-//  SQLite: the transaction begins IMMEDIATE, so it holds the ledger's single write lock before
-//  it reads; a renumbering, itself a write transaction, runs wholly before or wholly after.
-QVariant LockedOrder(data::SqlDatabase &db, const QString &sign)
+// Lines written by one statement: ten values each, under the 999 values an older SQLite binds.
+constexpr qsizetype kLinesPerInsert = 90;
+
+QString InsertStatement(qsizetype lines)
 {
-    if (db.engine() == data::Engine::Postgres) {
-        // A stricter level set for the server would answer the wait with a serialisation
-        // failure instead of the new order.
-        db.Execute(QStringLiteral("SET TRANSACTION ISOLATION LEVEL READ COMMITTED"));
-        return db.QueryValue(QStringLiteral("SELECT isignseq FROM dsign WHERE cSign=? FOR SHARE"), {sign});
+    QString sql = QStringLiteral("INSERT INTO GL_accvouch (iperiod, ino_id, inid, dbill_date, csign, isignseq, "
+                                 "cdigest, ccode, md, mc) VALUES ");
+    for (qsizetype i = 0; i < lines; ++i)
+        sql += i == 0 ? QStringLiteral("(?, ?, ?, ?, ?, ?, ?, ?, ?, ?)") : QStringLiteral(", (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
+    return sql;
+}
+
+QString Amount(qint64 cents)
+{
+    return QString::number(double(cents) / 100.0, 'f', 2);
+}
+
+// Debits and credits in cents, as the ledger stores them.
+QString Unbalanced(const Voucher &voucher)
+{
+    qint64 debit = 0;
+    qint64 credit = 0;
+    for (const VoucherLine &l : voucher.lines) {
+        debit += qRound64(l.debit * 100.0);
+        credit += qRound64(l.credit * 100.0);
     }
-    return db.QueryValue(QStringLiteral("SELECT isignseq FROM dsign WHERE cSign=?"), {sign});
+    if (debit == credit)
+        return {};
+    return QStringLiteral("借贷不平：借方合计 %1，贷方合计 %2").arg(Amount(debit), Amount(credit));
 }
 
 } // namespace
 
-void BookVoucher(data::SqlDatabase &db, const Voucher &voucher, const std::function<void()> &afterOrderRead)
+VoucherBatch::VoucherBatch(data::SqlDatabase &db) : m_db(db), m_transaction(db)
 {
-    TransactionScope transaction(db);
-    const QVariant order = LockedOrder(db, voucher.sign);
+    // A stricter level set for the server would answer the wait for a category row with a
+    // serialisation failure instead of the row as committed.
+    if (db.engine() == data::Engine::Postgres)
+        db.Execute(QStringLiteral("SET TRANSACTION ISOLATION LEVEL READ COMMITTED"));
+}
+
+const VoucherBatch::Category &VoucherBatch::CategoryOf(const QString &sign)
+{
+    const auto found = m_categories.constFind(sign);
+    if (found != m_categories.constEnd())
+        return *found;
+    Category c;
+    c.rule.sign = sign;
+    const QString lock = m_db.engine() == data::Engine::Postgres ? QStringLiteral(" FOR SHARE") : QString();
+    m_db.Run(QStringLiteral("BookVoucher"), QStringLiteral("SELECT isignseq, ctext, itype FROM dsign WHERE cSign=?") + lock,
+             {sign}, [&c](QSqlQuery &q) {
+                 if (!q.next())
+                     return;
+                 c.known = true;
+                 c.order = q.value(0);
+                 c.rule.name = q.value(1).toString();
+                 c.rule.itype = q.value(2);
+             });
+    if (check::RestrictionType(c.rule.itype) != 0) {
+        m_db.Run(QStringLiteral("BookVoucher"), QStringLiteral("SELECT cCode FROM dsigns WHERE cSign=?"), {sign},
+                 [&c](QSqlQuery &q) {
+                     while (q.next())
+                         c.rule.codes << q.value(0).toString();
+                 });
+    }
+    return *m_categories.insert(sign, c);
+}
+
+QString VoucherBatch::UnknownAccount(const Voucher &voucher)
+{
+    for (const VoucherLine &l : voucher.lines) {
+        if (m_accounts.contains(l.code))
+            continue;
+        if (m_db.QueryValue(QStringLiteral("SELECT 1 FROM GL_chart WHERE ccode=?"), {l.code}).isNull())
+            return l.code;
+        m_accounts.insert(l.code);
+    }
+    return {};
+}
+
+bool VoucherBatch::NumberBooked(const Voucher &voucher)
+{
+    return !m_db
+                .QueryValue(QStringLiteral("SELECT 1 FROM GL_accvouch WHERE iperiod=? AND csign=? AND ino_id=? LIMIT 1"),
+                            {voucher.period, voucher.sign, voucher.number})
+                .isNull();
+}
+
+void VoucherBatch::Insert(const Voucher &voucher, const QVariant &order)
+{
+    qint16 lineNo = 0;
+    for (qsizetype from = 0; from < voucher.lines.size(); from += kLinesPerInsert) {
+        const qsizetype count = std::min(kLinesPerInsert, voucher.lines.size() - from);
+        QVariantList values;
+        values.reserve(count * 10);
+        for (qsizetype i = from; i < from + count; ++i) {
+            const VoucherLine &line = voucher.lines[i];
+            values << voucher.period << voucher.number << ++lineNo << voucher.date << voucher.sign << order
+                   << line.digest << line.code << line.debit << line.credit;
+        }
+        m_db.Execute(InsertStatement(count), values);
+    }
+}
+
+QString VoucherBatch::Book(const Voucher &voucher, const std::function<void()> &afterOrderRead)
+{
+    if (voucher.lines.isEmpty())
+        return QStringLiteral("凭证没有分录");
+    if (const QString refusal = Unbalanced(voucher); !refusal.isEmpty())
+        return refusal;
+    const Category &category = CategoryOf(voucher.sign);
     if (afterOrderRead)
         afterOrderRead();
-    qint16 lineNo = 0;
-    for (const VoucherLine &line : voucher.lines) {
-        db.Execute(QStringLiteral("INSERT INTO GL_accvouch (iperiod, ino_id, inid, dbill_date, csign, isignseq, "
-                                  "cdigest, ccode, md, mc) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
-                   {voucher.period, voucher.number, ++lineNo, voucher.date, voucher.sign, order, line.digest,
-                    line.code, line.debit, line.credit});
-    }
-    transaction.Commit();
+    if (!category.known)
+        return QStringLiteral("凭证类别 %1 不存在").arg(voucher.sign);
+    QList<VoucherCheckLine> lines;
+    lines.reserve(voucher.lines.size());
+    for (const VoucherLine &l : voucher.lines)
+        lines.append({l.code, l.debit, l.credit});
+    const VoucherVerdict verdict = check::CheckVoucher(category.rule, lines);
+    if (!verdict.holds)
+        return verdict.refusal;
+    if (const QString account = UnknownAccount(voucher); !account.isEmpty())
+        return QStringLiteral("科目 %1 不在科目表中").arg(account);
+    if (NumberBooked(voucher))
+        return QStringLiteral("第 %1 期 %2 字 %3 号凭证已经记账").arg(voucher.period).arg(voucher.sign).arg(voucher.number);
+    Insert(voucher, category.order);
+    return {};
+}
+
+void VoucherBatch::Commit()
+{
+    m_transaction.Commit();
+}
+
+QString BookVoucher(data::SqlDatabase &db, const Voucher &voucher, const std::function<void()> &afterOrderRead)
+{
+    VoucherBatch batch(db);
+    const QString refusal = batch.Book(voucher, afterOrderRead);
+    if (refusal.isEmpty())
+        batch.Commit();
+    return refusal;
 }
 
 } // namespace vcat::ledger

@@ -1,9 +1,13 @@
 #pragma once
 
+#include "Database.h"
 #include "SqlDatabase.h"
+#include "VcatVoucherCheck.h"
 
 #include <QDate>
+#include <QHash>
 #include <QList>
+#include <QSet>
 #include <QString>
 
 #include <functional>
@@ -26,13 +30,51 @@ struct Voucher {
     QList<VoucherLine> lines;
 };
 
-// Books a voucher with its category's current display order. The order is read inside the
-// voucher's own transaction and held until the commit, so a renumbering running at the same
-// time either sees the voucher or has already given it the new order. It begins the
-// transaction itself: db must not be inside one.
-// afterOrderRead runs once the order is read, before any line is written (for tests that
-// need to stop the booking at that point).
-void BookVoucher(data::SqlDatabase &db, const Voucher &voucher,
-                 const std::function<void()> &afterOrderRead = {});
+// Vouchers booked in one transaction of the ledger, each whole or not at all. A voucher is
+// refused, with one Chinese sentence, when it has no lines, debits and credits differ, its
+// category or an account is not in the ledger, its number is already booked in that period and
+// category, or it breaks its category's restriction.
+// The category (order, type, restricted accounts) is read inside the transaction and held until
+// the commit, so a change of it running at the same time either sees the vouchers or has
+// already given them its new order and rule:
+//  PostgreSQL: FOR SHARE on the category row. A renumbering or a save of the rule updates that
+//  row before it touches the category's voucher lines or restricted accounts, in one
+//  transaction. If it got there first, this read waits for its commit and, under READ
+//  COMMITTED, then returns the row as committed, and the accounts read next are the committed
+//  ones. If this read got there first, the change waits for this transaction.
+//  SQLite: the transaction begins IMMEDIATE, so it holds the ledger's single write lock before
+//  it reads; a change, itself a write transaction, runs wholly before or wholly after.
+// Since the locks last until the commit, what was read of a category or the chart is kept for
+// the rest of the transaction. It begins the transaction itself: db must not be inside one.
+class VoucherBatch {
+public:
+    explicit VoucherBatch(data::SqlDatabase &db);
+
+    // Empty when booked, else why not (nothing of the voucher is written then). afterOrderRead
+    // runs once the category is read, before any line is written (for tests that need to stop
+    // the booking at that point).
+    QString Book(const Voucher &voucher, const std::function<void()> &afterOrderRead = {});
+    void Commit();
+
+private:
+    struct Category {
+        bool known = false;
+        QVariant order;
+        CategoryRule rule;
+    };
+    const Category &CategoryOf(const QString &sign);
+    QString UnknownAccount(const Voucher &voucher);
+    bool NumberBooked(const Voucher &voucher);
+    void Insert(const Voucher &voucher, const QVariant &order);
+
+    data::SqlDatabase &m_db;
+    TransactionScope m_transaction;
+    QHash<QString, Category> m_categories;
+    QSet<QString> m_accounts; // found in the chart
+};
+
+// Books one voucher in a transaction of its own; empty when booked, else the refusal.
+QString BookVoucher(data::SqlDatabase &db, const Voucher &voucher,
+                    const std::function<void()> &afterOrderRead = {});
 
 } // namespace vcat::ledger

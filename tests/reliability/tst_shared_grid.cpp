@@ -111,8 +111,9 @@ private slots:
                 v.number = 1;
                 v.date = QDate(2026, 1, 15);
                 v.sign = sign;
-                v.lines = {{QStringLiteral("1002"), QStringLiteral("付款"), 0.0, 10.0}};
-                ledger::BookVoucher(*other, v);
+                v.lines = {{QStringLiteral("1001"), QStringLiteral("付款"), 10.0, 0.0},
+                           {QStringLiteral("1002"), QStringLiteral("付款"), 0.0, 10.0}};
+                QCOMPARE(ledger::BookVoucher(*other, v), QString());
             };
         }
         const QStringList before = L().Snapshot();
@@ -125,7 +126,8 @@ private slots:
             QCOMPARE(L().messages->shown.size(), 2);
             QCOMPARE(L().messages->shown.last().text, QStringLiteral("凭证类别已被其他系统使用，不能删除！"));
             QCOMPARE(L().messages->shown.last().title, QStringLiteral("提示信息"));
-            QCOMPARE(L().Snapshot(), before + QStringList{QStringLiteral("voucher|付|3|1|1")});
+            QCOMPARE(L().Snapshot(),
+                     before + QStringList({QStringLiteral("voucher|付|3|1|1"), QStringLiteral("voucher|付|3|1|2")}));
             QCOMPARE(L().Grid()->Rows(), 4);
             QCOMPARE(L().Grid()->TextMatrix(3, 1), sign);
         } else {

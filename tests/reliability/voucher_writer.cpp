@@ -6,7 +6,8 @@
 //   voucher_writer URL hold SIGN
 // Books one voucher under SIGN but stops once its category's order is read: prints "ready",
 // goes on when a line arrives on stdin, then prints "booked 1".
-// A failure prints "error NUMBER DESCRIPTION" and exits with 1.
+// A failure prints "error NUMBER DESCRIPTION", a refused voucher "refused REASON"; both exit
+// with 1.
 #include "DataError.h"
 #include "SqlDatabase.h"
 #include "VoucherBook.h"
@@ -40,6 +41,14 @@ bool StopAsked()
     return ::poll(&in, 1, 0) > 0;
 }
 
+bool Refused(QTextStream &out, const QString &refusal)
+{
+    if (refusal.isEmpty())
+        return false;
+    out << "refused " << refusal << Qt::endl;
+    return true;
+}
+
 } // namespace
 
 int main(int argc, char *argv[])
@@ -56,16 +65,19 @@ int main(int argc, char *argv[])
         if (args.at(2) == QLatin1String("loop")) {
             const QStringList signs{QStringLiteral("记"), QStringLiteral("收"), QStringLiteral("付")};
             for (int i = 0; !StopAsked(); ++i) {
-                ledger::BookVoucher(*db, MakeVoucher(signs.at(i % signs.size()), 100 + i));
+                if (Refused(out, ledger::BookVoucher(*db, MakeVoucher(signs.at(i % signs.size()), 100 + i))))
+                    return 1;
                 out << "booked " << i + 1 << Qt::endl;
                 QThread::usleep(200);
             }
         } else if (args.at(2) == QLatin1String("hold")) {
-            ledger::BookVoucher(*db, MakeVoucher(args.at(3), 99), [&out] {
+            const QString refusal = ledger::BookVoucher(*db, MakeVoucher(args.at(3), 99), [&out] {
                 out << "ready" << Qt::endl;
                 QTextStream in(stdin);
                 in.readLine();
             });
+            if (Refused(out, refusal))
+                return 1;
             out << "booked 1" << Qt::endl;
         } else {
             out << "unknown work " << args.at(2) << Qt::endl;

@@ -1,6 +1,7 @@
 #include "AuditLines.h"
 
 #include "LimitType.h"
+#include "VoucherCheck.h"
 
 namespace vcat::audit {
 
@@ -15,15 +16,6 @@ const AuditCategory *Find(const RestrictionAudit &audit, const QString &sign)
     return nullptr;
 }
 
-bool IsRestricted(const QVariant &itype)
-{
-    if (itype.isNull())
-        return false;
-    bool ok = false;
-    const double code = itype.toDouble(&ok);
-    return ok && code >= int(DebitMustHave) && code <= int(VoucherMustHave) && code == int(code);
-}
-
 } // namespace
 
 QString PeriodText(qint16 year, int period)
@@ -33,7 +25,7 @@ QString PeriodText(qint16 year, int period)
 
 QString RuleText(const AuditCategory &category)
 {
-    if (!IsRestricted(category.itype))
+    if (check::RestrictionType(category.itype) == 0)
         return ConvertLimitType(int(NoLimit), HostTrue).toString();
     const QString type = ConvertLimitType(category.itype, HostTrue).toString();
     if (category.codes.isEmpty())

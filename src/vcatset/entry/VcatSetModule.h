@@ -4,6 +4,7 @@
 #include "PdfListingOutput.h"
 #include "VcatSetListing.h"
 #include "VcatSetPlugin.h"
+#include "VoucherCheckService.h"
 
 #include <QObject>
 
@@ -15,10 +16,11 @@ class VcatSetModule final : public QObject,
                             public VcatSetFactory,
                             public VcatSetListing,
                             public AuditService,
-                            public PdfListingOutput {
+                            public PdfListingOutput,
+                            public VoucherCheckService {
     Q_OBJECT
     Q_PLUGIN_METADATA(IID VcatSetFactory_iid FILE "VcatSet.json")
-    Q_INTERFACES(vcat::VcatSetFactory vcat::VcatListing vcat::VcatAudit vcat::VcatOutput)
+    Q_INTERFACES(vcat::VcatSetFactory vcat::VcatListing vcat::VcatAudit vcat::VcatOutput vcat::VcatVoucherCheck)
 
 public:
     QObject *CreateVcatSet(QObject *parent = nullptr) override;

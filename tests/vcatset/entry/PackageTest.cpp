@@ -25,7 +25,7 @@ QByteArray Run(const QString &program, const QStringList &args)
 } // namespace
 
 // cmake --install, then a host outside this tree finds the package, loads the plugin and
-// calls the component through its interface.
+// calls the component through its interfaces.
 void PackageTest::installedPackageServesAnotherHost()
 {
     QTemporaryDir prefix;
@@ -45,10 +45,13 @@ void PackageTest::installedPackageServesAnotherHost()
 
     const QString out = QString::fromUtf8(Run(consumerBuild.filePath(QStringLiteral("consumer")), {}));
     const QStringList lines = out.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
-    QCOMPARE(lines.size(), 4);
+    QCOMPARE(lines.size(), 6);
     QVERIFY(lines[0].startsWith(QStringLiteral("description: 凭证类别设置")));
     QCOMPARE(lines[1], QStringLiteral("class: vcat::clsVcatSet"));
     // Fresh services that nobody handed over: refused with the stop icon, no failure.
     QCOMPARE(lines[2], QStringLiteral("message [网络信息] 16 您没有执行[凭证类别]功能的权限！"));
     QCOMPARE(lines[3], QStringLiteral("returned"));
+    // The voucher check from the installed headers and plugin: the debit line misses the rule.
+    QCOMPARE(lines[4], QStringLiteral("check 6602: 收款凭证（收）：借方必有 1001、1002，本凭证借方没有这些科目 [0]"));
+    QCOMPARE(lines[5], QStringLiteral("check 100201: holds []"));
 }

@@ -1,8 +1,11 @@
 // Loads the installed plugin, creates clsVcatSet and calls RefDirect with the fresh services
-// the component makes itself: they are unset, so the call is refused like any refusal.
+// the component makes itself: they are unset, so the call is refused like any refusal. Then
+// asks the plugin's voucher check about a voucher that breaks its category's rule and one that
+// keeps it, as a voucher entry would before storing them.
 #include "DataError.h"
 #include "MessageService.h"
 #include "VcatSetPlugin.h"
+#include "VcatVoucherCheck.h"
 
 #include <QCoreApplication>
 #include <QJsonObject>
@@ -43,6 +46,22 @@ int main(int argc, char *argv[])
         std::printf("returned\n");
     } catch (const vcat::DataError &e) {
         std::printf("DataError %d\n", e.Number());
+    }
+    auto *check = qobject_cast<vcat::VcatVoucherCheck *>(loader.instance());
+    if (!check) {
+        std::printf("no voucher check\n");
+        return 1;
+    }
+    const vcat::CategoryRule rule{QStringLiteral("收"), QStringLiteral("收款凭证"), 1,
+                                  {QStringLiteral("1001"), QStringLiteral("1002")}};
+    for (const QString &debit : {QStringLiteral("6602"), QStringLiteral("100201")}) {
+        const vcat::VoucherVerdict verdict =
+            check->CheckVoucher(rule, {{debit, 10, 0}, {QStringLiteral("6001"), 0, 10}});
+        QStringList lines;
+        for (int i : verdict.lines)
+            lines << QString::number(i);
+        std::printf("check %s: %s [%s]\n", qPrintable(debit), verdict.holds ? "holds" : qPrintable(verdict.refusal),
+                    qPrintable(lines.join(QLatin1Char(','))));
     }
     return 0;
 }

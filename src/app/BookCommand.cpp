@@ -1,0 +1,60 @@
+#include "Commands.h"
+
+#include "ConsoleLines.h"
+#include "CsvBooking.h"
+#include "DisplayText.h"
+#include "ExitCodes.h"
+#include "HeadlessCommand.h"
+#include "SqlDatabase.h"
+
+#include <cstdio>
+
+namespace vcat::app {
+
+int RunBook(int argc, char *argv[])
+{
+    HeadlessCommand command(argc, argv, QStringLiteral("book --ledger URL --csv FILE"),
+                            QStringLiteral("把 CSV 文件里的凭证记入账套；每张凭证要么整张记入，要么一行也不记。"));
+    CommandLine &line = command.Line();
+    command.AddLedgerOption(QStringLiteral("账套：SQLite 文件或 postgresql://user@host:port/db"));
+    line.AddOption(QStringLiteral("csv"), QStringLiteral("FILE"),
+                   QStringLiteral("凭证分录：UTF-8（可带 BOM），第一行为标题，之后每行一条分录：期间、类别字、凭证号、"
+                                  "日期（yyyy-MM-dd）、科目、摘要、借方、贷方；期间、类别字、凭证号相同的相邻各行是一张凭证"));
+    line.AddNote(QStringLiteral("借贷不平、科目不在科目表中、凭证号已经记过、违反类别限制的凭证不记，每张一行（期间、类别字、"
+                                "凭证号、原因，TAB 分隔）。"));
+    line.AddNote(QStringLiteral("退出码：0 全部记入，4 有凭证未记，1 失败（stderr 一行，带错误号），2 参数错误或文件有错行"
+                                "（stderr 一行，带行号；什么也没记）。"));
+    command.AddVerboseOption();
+    if (const auto code = command.Parse())
+        return *code;
+    const QString csv = line.Value(QStringLiteral("csv"));
+    if (csv.isEmpty()) {
+        ArgumentLine(QStringLiteral("要用 --csv 指定凭证文件"));
+        return ExitCode::BadArguments;
+    }
+
+    return command.Run(HeadlessCommand::Application::Core, [&] {
+        auto db = data::SqlDatabase::Open(command.Url());
+        bool printed = true;
+        const ledger::CsvBookingResult result =
+            ledger::BookCsvFile(*db, csv, [&printed](const ledger::Voucher &v, const QString &reason) {
+                const QString text = QStringLiteral("%1\t%2\t%3\t%4\n")
+                                         .arg(v.period)
+                                         .arg(ledger::EscapeControls(v.sign))
+                                         .arg(v.number)
+                                         .arg(ledger::EscapeControls(reason));
+                const QByteArray bytes = text.toUtf8();
+                printed = std::fwrite(bytes.constData(), 1, size_t(bytes.size()), stdout) == size_t(bytes.size())
+                          && printed;
+            });
+        if (!result.fileError.isEmpty()) {
+            NoticeLine(QStringLiteral("%1：%2").arg(csv, result.fileError));
+            return ExitCode::BadArguments;
+        }
+        if (std::fflush(stdout) != 0 || !printed)
+            return ExitCode::Failed;
+        return result.refused > 0 ? ExitCode::Found : ExitCode::Done;
+    });
+}
+
+} // namespace vcat::app

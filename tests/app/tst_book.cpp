@@ -1,0 +1,144 @@
+#include "HostRun.h"
+#include "SqlDatabase.h"
+#include "TestDatabases.h"
+
+#include <QFile>
+#include <QSqlQuery>
+#include <QTemporaryDir>
+#include <QtTest>
+
+using vcat::test::HostRun;
+
+// `vcatset book` as a user runs it: vouchers from a CSV file, each booked whole or not at all,
+// the refused ones named with their reason, a bad file refused with its line before anything
+// is booked.
+class BookTest : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void book_data();
+    void book();
+
+private:
+    QTemporaryDir m_dir;
+    int m_ledgers = 0;
+};
+
+namespace {
+
+const QByteArray kHeader = "期间,类别字,凭证号,日期,科目,摘要,借方,贷方\n";
+
+// "sign period number line account" of every stored line.
+QStringList Stored(vcat::data::SqlDatabase &db)
+{
+    QStringList rows;
+    db.Run(QStringLiteral("test"), QStringLiteral("SELECT csign, iperiod, ino_id, inid, ccode FROM GL_accvouch ORDER BY i_id"),
+           {}, [&rows](QSqlQuery &q) {
+               while (q.next())
+                   rows << QStringLiteral("%1 %2 %3 %4 %5")
+                               .arg(q.value(0).toString(), q.value(1).toString(), q.value(2).toString(),
+                                    q.value(3).toString(), q.value(4).toString());
+           });
+    return rows;
+}
+
+} // namespace
+
+void BookTest::initTestCase() { QVERIFY(m_dir.isValid()); }
+
+void BookTest::book_data()
+{
+    QTest::addColumn<QString>("engine");
+    QTest::addColumn<QByteArray>("csv"); // after the header row
+    QTest::addColumn<int>("exitCode");
+    QTest::addColumn<QStringList>("out");
+    QTest::addColumn<QString>("err"); // what the one stderr line says after the file name
+    QTest::addColumn<QStringList>("stored");
+
+    const QByteArray holding = "1,收,1,2026-01-05,100201,货款,500,\n1,收,1,2026-01-05,6001,\"货款,一月\",,500\n";
+    const QStringList holdingStored{"收 1 1 1 100201", "收 1 1 2 6001"};
+    for (const char *e : {"sqlite", "postgresql"}) {
+        const QString engine = QString::fromLatin1(e);
+        auto row = [&](const char *name) -> QTestData & {
+            return QTest::newRow(qPrintable(engine + QLatin1Char('/') + QLatin1String(name))) << engine;
+        };
+        row("vouchers that hold are booked, a quoted digest with a comma")
+            << holding + "1,付,1,2026-01-06,2202,付款,80.5,\n1,付,1,2026-01-06,1001,付款,,80.50\n" << 0 << QStringList{}
+            << QString() << holdingStored + QStringList{"付 1 1 1 2202", "付 1 1 2 1001"};
+        row("a byte-order mark and CRLF line ends")
+            << QByteArray("\xEF\xBB\xBF") + QByteArray(holding).replace("\n", "\r\n") << 0 << QStringList{} << QString()
+            << holdingStored;
+        row("a voucher that breaks its rule is refused whole, the others booked")
+            << "1,收,2,2026-01-05,6602,费用,10,\n1,收,2,2026-01-05,1001,费用,,10\n" + holding << 4
+            << QStringList{"1\t收\t2\t收款凭证（收）：借方必有 1001、1002，本凭证借方没有这些科目"} << QString()
+            << holdingStored;
+        row("an unbalanced voucher")
+            << holding + "1,收,2,2026-01-05,1001,收款,10,\n1,收,2,2026-01-05,6001,收款,,9\n" << 4
+            << QStringList{"1\t收\t2\t借贷不平：借方合计 10.00，贷方合计 9.00"} << QString() << holdingStored;
+        row("an account not in the chart")
+            << "1,收,2,2026-01-05,1001,收款,10,\n1,收,2,2026-01-05,6999,收款,,10\n" + holding << 4
+            << QStringList{"1\t收\t2\t科目 6999 不在科目表中"} << QString() << holdingStored;
+        row("a number booked twice: the second voucher is refused")
+            << holding + "2,收,1,2026-02-05,1001,收款,10,\n2,收,1,2026-02-05,6001,收款,,10\n" + holding << 4
+            << QStringList{"1\t收\t1\t第 1 期 收 字 1 号凭证已经记账"} << QString()
+            << holdingStored + QStringList{"收 2 1 1 1001", "收 2 1 2 6001"};
+        row("a missing column: nothing booked")
+            << holding + "1,收,2,2026-01-05,1001,收款,10\n" << 2 << QStringList{}
+            << QStringLiteral("第 4 行：只有 7 列，要 8 列（期间、类别字、凭证号、日期、科目、摘要、借方、贷方）")
+            << QStringList{};
+        row("a bad amount: nothing booked")
+            << holding + "1,收,2,2026-01-05,1001,收款,1O,\n" << 2 << QStringList{}
+            << QStringLiteral("第 4 行：借方金额 \"1O\" 不是数字") << QStringList{};
+        row("a bad voucher number") << QByteArray("1,收,x7,2026-01-05,1001,收款,10,\n") << 2 << QStringList{}
+                                    << QStringLiteral("第 2 行：凭证号 \"x7\" 不是正整数") << QStringList{};
+        row("a bad period") << QByteArray("13,收,1,2026-01-05,1001,收款,10,\n") << 2 << QStringList{}
+                            << QStringLiteral("第 2 行：期间 \"13\" 不是 1 到 12 的数") << QStringList{};
+        row("a bad date") << QByteArray("1,收,1,2026-13-05,1001,收款,10,\n") << 2 << QStringList{}
+                          << QStringLiteral("第 2 行：日期 \"2026-13-05\" 不是 yyyy-MM-dd") << QStringList{};
+        row("a quote left open: its record's first line is named")
+            << holding + "1,收,2,2026-01-05,1001,\"收款,10,\n\n" << 2 << QStringList{}
+            << QStringLiteral("第 4 行：引号没有结束") << QStringList{};
+    }
+}
+
+void BookTest::book()
+{
+    QFETCH(QString, engine);
+    QFETCH(QByteArray, csv);
+    QFETCH(int, exitCode);
+    QFETCH(QStringList, out);
+    QFETCH(QString, err);
+    QFETCH(QStringList, stored);
+    VCAT_REQUIRE_ENGINE(engine == QLatin1String("sqlite") ? vcat::data::Engine::Sqlite : vcat::data::Engine::Postgres);
+    const QProcessEnvironment env = HostRun::Environment(m_dir.path());
+    const QString url = HostRun::InitLedger(engine, QStringLiteral("book%1").arg(++m_ledgers), QString(), m_dir.path(), env);
+    QVERIFY(!url.isEmpty());
+    auto db = vcat::data::SqlDatabase::Open(url);
+    const QString insert = QStringLiteral("INSERT INTO dsign (csign, isignseq, ctext, itype) VALUES (?, ?, ?, ?)");
+    db->Execute(insert, {"收", 1, "收款凭证", 1});
+    db->Execute(insert, {"付", 2, "付款凭证", 2});
+    for (const char *sign : {"收", "付"}) {
+        for (const char *code : {"1001", "1002"})
+            db->Execute(QStringLiteral("INSERT INTO dsigns (csign, ccode) VALUES (?, ?)"),
+                        {QString::fromUtf8(sign), QString::fromLatin1(code)});
+    }
+    const QString path = m_dir.filePath(QStringLiteral("vouchers%1.csv").arg(m_ledgers));
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    const bool bom = csv.startsWith("\xEF\xBB\xBF");
+    file.write(bom ? QByteArray("\xEF\xBB\xBF") + kHeader + csv.mid(3) : kHeader + csv);
+    file.close();
+
+    const HostRun run = HostRun::Start({"book", "--ledger", url, "--csv", path}, env);
+
+    QCOMPARE(run.exitCode, exitCode);
+    QCOMPARE(run.out, out);
+    if (err.isEmpty())
+        QCOMPARE(run.err, QStringList{});
+    else
+        QCOMPARE(run.err, QStringList{QStringLiteral("vcatset: %1：%2").arg(path, err)});
+    QCOMPARE(Stored(*db), stored);
+}
+
+QTEST_GUILESS_MAIN(BookTest)
+#include "tst_book.moc"
