@@ -41,7 +41,7 @@ int RunAudit(int argc, char *argv[])
                             QStringLiteral("audit --ledger URL [--operator NAME] [--sign SIGN] [--period N] [--csv FILE] [--gaps]"),
                             QStringLiteral("列出违反所属凭证类别限制的已存凭证；加 --gaps 则列出凭证号的断号与重号。"));
     CommandLine &line = command.Line();
-    command.AddLedgerOption(QStringLiteral("账套：SQLite 文件或 postgresql://user@host:port/db 或 service=NAME"));
+    command.AddLedgerOption();
     command.AddOperatorOption(QStringLiteral("操作员（默认 demo）"));
     line.AddOption(QStringLiteral("sign"), QStringLiteral("SIGN"), QStringLiteral("只查这个凭证类别"));
     line.AddOption(QStringLiteral("period"), QStringLiteral("N"), QStringLiteral("只查这个会计期间（从 1 起）"));

@@ -16,7 +16,7 @@ int RunBook(int argc, char *argv[])
     HeadlessCommand command(argc, argv, QStringLiteral("book --ledger URL --csv FILE"),
                             QStringLiteral("把 CSV 文件里的凭证记入账套；每张凭证要么整张记入，要么一行也不记。"));
     CommandLine &line = command.Line();
-    command.AddLedgerOption(QStringLiteral("账套：SQLite 文件或 postgresql://user@host:port/db"));
+    command.AddLedgerOption();
     line.AddOption(QStringLiteral("csv"), QStringLiteral("FILE"),
                    QStringLiteral("凭证分录：UTF-8（可带 BOM），第一行为标题，之后每行一条分录：期间、类别字、凭证号、"
                                   "日期（yyyy-MM-dd）、科目、摘要、借方、贷方；期间、类别字、凭证号相同的相邻各行是一张凭证"));

@@ -18,6 +18,16 @@ HeadlessCommand::HeadlessCommand(int &argc, char **argv, const QString &synopsis
 {
 }
 
+QString HeadlessCommand::LedgerAddressText()
+{
+    return QStringLiteral("SQLite 文件或 postgresql://user@host:port/db 或 service=NAME");
+}
+
+void HeadlessCommand::AddLedgerOption()
+{
+    AddLedgerOption(QStringLiteral("账套：") + LedgerAddressText());
+}
+
 void HeadlessCommand::AddLedgerOption(const QString &description)
 {
     m_line.AddOption(QStringLiteral("ledger"), QStringLiteral("URL"), description);

@@ -22,6 +22,10 @@ public:
 
     CommandLine &Line() { return m_line; }
     // "--ledger URL", "--operator NAME" and "--verbose", each with the command's wording.
+    // How a ledger may be named, the same words in every command's help.
+    static QString LedgerAddressText();
+    // --ledger as "账套：" and the address text, or with a description of the command's own.
+    void AddLedgerOption();
     void AddLedgerOption(const QString &description);
     void AddOperatorOption(const QString &description);
     void AddVerboseOption();

@@ -34,7 +34,7 @@ int RunHistory(int argc, char *argv[])
                             QStringLiteral("列出凭证类别的变更记录（谁在何时新增、修改、删除、排序、预置、引入了哪个类别），"
                                            "从最早的一条起；加 --verify 则检查记录的哈希链是否完整。"));
     CommandLine &line = command.Line();
-    command.AddLedgerOption(QStringLiteral("账套：SQLite 文件或 postgresql://user@host:port/db"));
+    command.AddLedgerOption();
     command.AddOperatorOption(QStringLiteral("操作员（默认 demo）"));
     line.AddOption(QStringLiteral("sign"), QStringLiteral("SIGN"), QStringLiteral("只列变更前或变更后是这个类别字的记录"));
     line.AddOption(QStringLiteral("since"), QStringLiteral("YYYY-MM-DD"), QStringLiteral("只列这一天及以后的记录"));

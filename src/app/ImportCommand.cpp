@@ -17,8 +17,8 @@ int RunImport(int argc, char *argv[])
                                            "带名称、限制类型、限制科目，按来源的顺序排在本账套已有类别之后。"));
     CommandLine &line = command.Line();
     line.AddOption(QStringLiteral("from"), QStringLiteral("URL"),
-                   QStringLiteral("来源账套：SQLite 文件或 postgresql://user@host:port/db，只读取"));
-    command.AddLedgerOption(QStringLiteral("引入到的账套：SQLite 文件或 postgresql://user@host:port/db"));
+                   QStringLiteral("来源账套：") + HeadlessCommand::LedgerAddressText() + QStringLiteral("，只读取"));
+    command.AddLedgerOption(QStringLiteral("引入到的账套：") + HeadlessCommand::LedgerAddressText());
     command.AddOperatorOption(QStringLiteral("操作员（默认 demo），两个账套中都要有；在本账套要有凭证类别设置的权限"));
     line.AddNote(QStringLiteral("在本账套取得凭证类别设置的功能锁，在一个事务中写入，每个引入的类别记一条“引入”变更记录。"
                                 "来源与本账套可以是不同的数据库（SQLite 与 PostgreSQL）。"));

@@ -16,7 +16,7 @@ int RunList(int argc, char *argv[])
                             QStringLiteral("按编辑器表格的样子列出账套的凭证类别，每个类别一行，"
                                            "字段（类别字、名称、限制类型、限制科目）以 TAB 分隔。"));
     CommandLine &line = command.Line();
-    command.AddLedgerOption(QStringLiteral("账套：SQLite 文件或 postgresql://user@host:port/db 或 service=NAME"));
+    command.AddLedgerOption();
     command.AddOperatorOption(QStringLiteral("操作员（默认 demo）"));
     line.AddNote(QStringLiteral("账套中的控制字符转义后输出，每个类别总是一行：反斜杠写作 \\\\，TAB、换行、回车写作\n"
                                 "\\t、\\n、\\r，其他控制字符写作 \\xHH（如 ESC 为 \\x1b），行/段分隔符与双向文字控制符写作 \\uHHHH。"));

@@ -24,7 +24,7 @@ int WriteListing(int argc, char *argv[], const QString &synopsis, const QString 
 {
     HeadlessCommand command(argc, argv, synopsis, description);
     CommandLine &line = command.Line();
-    command.AddLedgerOption(QStringLiteral("账套：SQLite 文件或 postgresql://user@host:port/db 或 service=NAME"));
+    command.AddLedgerOption();
     command.AddOperatorOption(QStringLiteral("操作员（默认 demo），其页面设置和报表库"));
     for (const FileOption &file : files)
         line.AddOption(QLatin1String(file.name), QStringLiteral("FILE"), QString::fromUtf8(file.description));
