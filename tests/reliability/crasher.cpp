@@ -8,6 +8,8 @@
 //   reliability_crasher URL save hold
 // Saves the same new row but waits before its commit: prints "ready", then commits when a line
 // arrives on stdin.
+//   reliability_crasher URL rule KILLAT|hold
+// Saves 记 again with a new restriction, 借方必有 1002 (its vouchers debit 1001); hold as above.
 //   reliability_crasher URL save hold-until-blocked
 // The same, but commits once another connection waits for it (PostgreSQL: a backend of this
 // database waits for a lock; SQLite, which cannot tell: after a second, well inside the
@@ -35,7 +37,7 @@ int main(int argc, char *argv[])
     const QStringList args = app.arguments();
     QTextStream out(stdout);
     if (args.size() != 4) {
-        out << "usage: reliability_crasher URL save|order KILLAT|hold" << Qt::endl;
+        out << "usage: reliability_crasher URL save|rule|order KILLAT|hold" << Qt::endl;
         return 2;
     }
     const QString mode = args.at(2);
@@ -60,14 +62,24 @@ int main(int argc, char *argv[])
         basVcat::SetLedger(ledger);
 
         QString outcome = QStringLiteral("done");
-        if (mode == QLatin1String("save")) {
+        if (mode == QLatin1String("save") || mode == QLatin1String("rule")) {
             CategoryStore::SaveRowInput row;
-            row.row = 4;
-            row.sign = QStringLiteral("转");
-            row.name = QStringLiteral("转账凭证");
-            row.typeText = QStringLiteral("凭证必有");
-            row.limitCodes = QStringLiteral("1001,1002");
-            row.isNew = true;
+            if (mode == QLatin1String("save")) {
+                row.row = 4;
+                row.sign = QStringLiteral("转");
+                row.name = QStringLiteral("转账凭证");
+                row.typeText = QStringLiteral("凭证必有");
+                row.limitCodes = QStringLiteral("1001,1002");
+                row.isNew = true;
+            } else {
+                row.row = 1;
+                row.sign = QStringLiteral("记");
+                row.id = db->QueryValue(QStringLiteral("select i_id from dsign where csign=?"), {row.sign}).toString();
+                row.name = QStringLiteral("记款凭证");
+                row.typeText = QStringLiteral("借方必有");
+                row.limitCodes = QStringLiteral("1002");
+                row.inUse = true;
+            }
             if (hold && holdUntilBlocked) {
                 holdAtCommit = [&out, &args, db]() {
                     out << "ready" << Qt::endl;

@@ -104,6 +104,22 @@ QByteArray NextLine(QProcess &p)
     return p.readLine();
 }
 
+// Waits until another connection of the ledger waits for a lock (PostgreSQL), or gives the
+// other side a second inside its busy wait (SQLite, which cannot tell). False if it never did.
+bool WaitsForALock(const QString &url, Engine engine, QProcess &other)
+{
+    if (engine == Engine::Sqlite)
+        return !other.waitForFinished(1000);
+    auto watcher = SqlDatabase::Open(url);
+    QDeadlineTimer patience(60000);
+    while (!other.waitForFinished(20) && !patience.hasExpired()) {
+        if (watcher->QueryValue(QStringLiteral("select count(*) from pg_stat_activity where datname=current_database() "
+                                               "and wait_event_type='Lock'")).toInt() > 0)
+            return true;
+    }
+    return false;
+}
+
 // True once the process has ended, also when an earlier wait already saw it end.
 bool Ended(QProcess &p)
 {
@@ -143,6 +159,8 @@ private slots:
     void renumberingWhileVouchersAreBooked();
     void renumberingMeetsABookingInProgress_data();
     void renumberingMeetsABookingInProgress();
+    void ruleSavedWhileBooking_data();
+    void ruleSavedWhileBooking();
 };
 
 void TestSharedLedgers::killedMidWork_data()
@@ -402,6 +420,75 @@ void TestSharedLedgers::renumberingMeetsABookingInProgress()
     auto again = SqlDatabase::Open(ledger.url);
     QCOMPARE(again->QueryValue(QStringLiteral("select min(isignseq) from GL_accvouch where csign=?"),
                                {QStringLiteral("付")}).toInt(), 1);
+}
+
+void TestSharedLedgers::ruleSavedWhileBooking_data()
+{
+    QTest::addColumn<Engine>("engine");
+    QTest::addColumn<bool>("ruleFirst");
+    for (Engine engine : test::TestEngines()) {
+        const QByteArray name = test::EngineName(engine).toUtf8();
+        QTest::newRow(name + " rule saved, then booking") << engine << true;
+        QTest::newRow(name + " booking, then rule saved") << engine << false;
+    }
+}
+
+// 记 becomes 借方必有 1002 while a voucher debiting 1001 is booked under it. Whichever starts
+// first, the other waits for it: a booking that starts while the new rule is being saved judges
+// the voucher by the new rule and refuses it; a booking that had read the old rule before the
+// save began keeps its voucher, and the rule is stored after it. Never a voucher booked under a
+// rule that was already stored when it was judged.
+void TestSharedLedgers::ruleSavedWhileBooking()
+{
+    QFETCH(Engine, engine);
+    QFETCH(bool, ruleFirst);
+    VCAT_REQUIRE_ENGINE(engine);
+    SharedLedger ledger(engine);
+    const QStringList ruleArgs{ledger.url, QStringLiteral("rule"), QStringLiteral("hold")};
+    const QStringList bookArgs{ledger.url, QStringLiteral("hold"), QStringLiteral("记")};
+
+    QProcess rule;
+    QProcess writer;
+    QProcess &first = ruleFirst ? rule : writer;
+    QProcess &second = ruleFirst ? writer : rule;
+    rule.setProgram(QStringLiteral(CRASHER_PATH));
+    rule.setArguments(ruleArgs);
+    writer.setProgram(QStringLiteral(VOUCHER_WRITER_PATH));
+    writer.setArguments(bookArgs);
+
+    first.start();
+    QVERIFY(first.waitForStarted());
+    QCOMPARE(NextLine(first), QByteArray("ready\n"));
+    second.start();
+    QVERIFY(second.waitForStarted());
+    QVERIFY2(WaitsForALock(ledger.url, engine, second), "the second did not wait for the first");
+    QVERIFY2(!second.canReadLine(), second.peek(200).constData());
+
+    first.write("go\n");
+    QVERIFY(first.waitForBytesWritten());
+    QCOMPARE(NextLine(second), QByteArray("ready\n"));
+    second.write("go\n");
+    QVERIFY(second.waitForBytesWritten());
+    first.closeWriteChannel();
+    second.closeWriteChannel();
+    QVERIFY(Ended(rule));
+    QVERIFY(Ended(writer));
+    QVERIFY2(QString::fromUtf8(rule.readAllStandardOutput()).endsWith(QLatin1String("\ndone\n")),
+             "the rule was not saved");
+    const QString booking = QString::fromUtf8(writer.readAll());
+
+    auto again = SqlDatabase::Open(ledger.url);
+    QCOMPARE(again->QueryValue(QStringLiteral("select itype from dsign where csign=?"), {QStringLiteral("记")}).toInt(), 1);
+    const qlonglong booked =
+        again->QueryValue(QStringLiteral("select count(*) from GL_accvouch where csign=? and ino_id=99"), {QStringLiteral("记")})
+            .toLongLong();
+    if (ruleFirst) {
+        QCOMPARE(booking, QStringLiteral("refused 记款凭证（记）：借方必有 1002，本凭证借方没有这些科目\n"));
+        QCOMPARE(booked, 0);
+    } else {
+        QCOMPARE(booking, QStringLiteral("booked 1\n"));
+        QCOMPARE(booked, 2);
+    }
 }
 
 QTEST_MAIN(TestSharedLedgers)
