@@ -1,5 +1,7 @@
 // `vcatset book`'s booking of 1,000,000 voucher lines from CSV against a floor that inserts the
-// same rows with one prepared statement, in the same transaction batches, checking nothing.
+// same rows with one prepared statement, in the same transaction batches, checking nothing; and
+// the peak memory of `vcatset book` on a file of twice as many lines against that file.
+#include "ChildProcess.h"
 #include "CsvBooking.h"
 #include "CsvReader.h"
 #include "DemoLedger.h"
@@ -20,6 +22,7 @@
 #include <map>
 
 using namespace vcat;
+using vcat::bench::PeakMiB;
 using vcat::bench::ReportPair;
 using vcat::bench::Timed;
 
@@ -50,13 +53,13 @@ void Fail(const QString &what)
 }
 
 // Voucher v: category v % 4, every (period, category) numbered 1, 2, ...
-void WriteCsv(const QString &path)
+void WriteCsv(const QString &path, int vouchers)
 {
     QFile file(path);
     if (!file.open(QIODevice::WriteOnly))
         Fail(file.errorString());
     QByteArray chunk = "期间,类别字,凭证号,日期,科目,摘要,借方,贷方\n";
-    for (int v = 0; v < kVouchers; ++v) {
+    for (int v = 0; v < vouchers; ++v) {
         const Sample &s = kSamples[v % 4];
         const int period = 1 + (v / 4) % 12;
         const QByteArray key = QByteArray::number(period) + ',' + s.sign + ',' + QByteArray::number(v / 48 + 1) + ','
@@ -164,9 +167,32 @@ void BookAgainstFloor(benchmark::State &state, QString url, QString csv)
     state.counters["lines"] = double(kVouchers) * kLinesPerVoucher;
 }
 
-void Register(const QString &engine, const QString &url, const QString &csv)
+// Streamed, not read whole: the peak of the whole program does not grow with the file. (SQLite's
+// page cache, 64 MiB at most, fills on the way; both files make a ledger larger than that.)
+void MemoryAgainstHalf(benchmark::State &state, QString url, QString csv, QString twice)
+{
+    BookLedger &ledger = LedgerFor(url, csv);
+    const auto peakOf = [url, &ledger](const QString &file, qint64 lines) {
+        return [url, file, lines, &ledger] {
+            const double mib = PeakMiB(QStringLiteral(VCATSET_EXE),
+                                       {QStringLiteral("book"), QStringLiteral("--ledger"), url, QStringLiteral("--csv"), file});
+            if (ledger.Lines() != lines)
+                Fail(QStringLiteral("%1 lines booked from %2").arg(ledger.Lines()).arg(file));
+            return mib;
+        };
+    };
+    const qint64 lines = qint64(kVouchers) * kLinesPerVoucher;
+    ReportPair(state, 2, peakOf(twice, 2 * lines), peakOf(csv, lines), [&] { ledger.Empty(); }, "MiB");
+}
+
+void Register(const QString &engine, const QString &url, const QString &csv, const QString &twice)
 {
     benchmark::RegisterBenchmark(("BookCsv/" + engine.toStdString() + "/1M").c_str(), BookAgainstFloor, url, csv)
+        ->Iterations(1)
+        ->UseManualTime()
+        ->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark(("BookMemory/" + engine.toStdString() + "/2M-vs-1M").c_str(), MemoryAgainstHalf,
+                                 url, csv, twice)
         ->Iterations(1)
         ->UseManualTime()
         ->Unit(benchmark::kMillisecond);
@@ -180,15 +206,17 @@ int main(int argc, char *argv[])
     benchmark::Initialize(&argc, argv);
     QTemporaryDir folder;
     const QString csv = QDir(folder.path()).filePath(QStringLiteral("vouchers.csv"));
-    WriteCsv(csv);
-    Register(QStringLiteral("sqlite"), QDir(folder.path()).filePath(QStringLiteral("book.db")), csv);
+    const QString twice = QDir(folder.path()).filePath(QStringLiteral("vouchers-twice.csv"));
+    WriteCsv(csv, kVouchers);
+    WriteCsv(twice, 2 * kVouchers);
+    Register(QStringLiteral("sqlite"), QDir(folder.path()).filePath(QStringLiteral("book.db")), csv, twice);
     const QString server = qEnvironmentVariable("VCAT_TEST_PG_URL");
     if (server.isEmpty()) {
         std::fprintf(stderr, "vcat_bench_book: VCAT_TEST_PG_URL not set, PostgreSQL skipped\n");
     } else {
         QUrl pg(server);
         pg.setPath(QStringLiteral("/vcat_bench_book_%1").arg(QCoreApplication::applicationPid()));
-        Register(QStringLiteral("postgres"), pg.toString(), csv);
+        Register(QStringLiteral("postgres"), pg.toString(), csv, twice);
     }
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
