@@ -31,6 +31,7 @@ int RunList(int argc, char *argv[])
         const ledger::LedgerSession session = command.OpenSession();
         for (const QStringList &row : listing.ListCategories(session.ledger)) {
             QStringList fields;
+            fields.reserve(row.size());
             for (const QString &field : row)
                 fields << ledger::EscapeControls(field);
             text += fields.join(QLatin1Char('\t')).toUtf8() + '\n';

@@ -2,6 +2,8 @@
 
 #include <QList>
 
+#include <algorithm>
+
 namespace vcat::ledger {
 
 namespace {
@@ -16,10 +18,18 @@ bool IsLayoutControl(char16_t c)
 
 QString Hex(char16_t c, int width) { return QStringLiteral("%1").arg(uint(c), width, 16, QLatin1Char('0')); }
 
+bool NeedsEscape(char16_t c, bool escapeBackslash)
+{
+    return c < 0x20 || (c >= 0x7F && c <= 0x9F) || IsLayoutControl(c) || (escapeBackslash && c == u'\\');
+}
+
 } // namespace
 
 QString EscapeControls(const QString &text, bool escapeBackslash)
 {
+    // Most texts hold nothing to escape: they are handed back as they are, without a copy.
+    if (std::none_of(text.cbegin(), text.cend(), [escapeBackslash](QChar ch) { return NeedsEscape(ch.unicode(), escapeBackslash); }))
+        return text;
     QString out;
     out.reserve(text.size());
     for (const QChar ch : text) {
