@@ -11,10 +11,13 @@ namespace {
 // Both windows stay this long before they are closed, so both reach their settled size.
 const QString kShownMs = QStringLiteral("400");
 
+// Runs of a few tens of milliseconds: enough rounds that one slow start does not move the median.
+constexpr int kStartRounds = 30;
+
 void ListCommand(benchmark::State &state, EngineLedgers e)
 {
     const QString url = e.Wide().Url();
-    ReportPair(state, 10,
+    ReportPair(state, kStartRounds,
                [url] { return RunChild(QStringLiteral(VCATSET_EXE), {QStringLiteral("list"), QStringLiteral("--ledger"), url}).wallMs; },
                [url] { return RunChild(QStringLiteral(VCAT_BENCH_FLOOR_LIST), {url}).wallMs; });
 }
@@ -25,7 +28,7 @@ void EditorStart(benchmark::State &state, EngineLedgers e)
     const QString url = e.Wide().Url();
     const QStringList offscreen{QStringLiteral("QT_QPA_PLATFORM=offscreen")};
     ReportPair(
-        state, 10,
+        state, kStartRounds,
         [url, offscreen] {
             return RunChild(QStringLiteral(VCATSET_EXE), {QStringLiteral("--ledger"), url},
                             offscreen + QStringList{QStringLiteral("VCAT_AUTOCLOSE_MS=1")})
