@@ -42,19 +42,26 @@ NewRuleBreaks FindNewRuleBreaks(Database &db, const QString &sign, const Categor
         return found;
     QVariantList params;
     const QString codes = CodeRows(was, now, params);
-    // Both rules are judged in the one grouping of the category's lines; the count of the
-    // breaking vouchers rides on each of the first rows, so one statement gives both.
+    // The chart's accounts are matched once against the codes of both rules (m: the accounts
+    // on either rule's codes, marked per rule); every line's account is one of the chart (the
+    // ledger takes no other), so a line finds its marks by equality instead of trying every
+    // code. Both rules are then judged in the one grouping of the category's lines, and the
+    // count of the breaking vouchers rides on each of the first rows.
     const QString statement =
-        QStringLiteral("WITH r AS (%1) "
+        QStringLiteral("WITH r AS (%1), "
+                       "m AS (SELECT c.ccode, MAX(CASE WHEN r.k = 1 THEN 1 ELSE 0 END) AS n, "
+                       "MAX(CASE WHEN r.k = 0 THEN 1 ELSE 0 END) AS o FROM GL_chart c JOIN r ON %4 GROUP BY c.ccode) "
                        "SELECT iperiod, ino_id, COUNT(*) OVER () AS vouchers FROM ("
                        "SELECT a.iperiod, a.ino_id, %2 AS breaks, %3 AS broke "
-                       "FROM GL_accvouch a LEFT JOIN r ON %4 "
+                       "FROM GL_accvouch a LEFT JOIN m ON m.ccode = a.ccode "
                        "WHERE a.csign = ? GROUP BY a.iperiod, a.ino_id) j "
                        "WHERE breaks = 1 AND broke = 0 ORDER BY iperiod, ino_id LIMIT ?")
-            .arg(codes, BreaksRule(QStringLiteral("CAST(? AS integer)"), QStringLiteral("r.k = 1")),
-                 BreaksRule(QStringLiteral("CAST(? AS integer)"), QStringLiteral("r.k = 0")),
-                 OnRestrictedCode(QStringLiteral("r")));
-    params << newType << check::RestrictionType(was.itype) << sign << qMax(shown, 1);
+            .arg(codes, BreaksRule(QStringLiteral("CAST(? AS integer)"), QStringLiteral("m.n = 1")),
+                 BreaksRule(QStringLiteral("CAST(? AS integer)"), QStringLiteral("m.o = 1")),
+                 OnRestrictedCode(QStringLiteral("r"), QStringLiteral("c")));
+    // The term names its type twice.
+    const int oldType = check::RestrictionType(was.itype);
+    params << newType << newType << oldType << oldType << sign << qMax(shown, 1);
     auto rs = db.OpenRecordset(statement, dbOpenSnapshot, params);
     for (; !rs->Eof(); rs->MoveNext()) {
         found.vouchers = rs->Fields(QStringLiteral("vouchers")).Value.toInt();

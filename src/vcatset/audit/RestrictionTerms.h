@@ -7,10 +7,10 @@ namespace vcat::audit {
 // The pieces of SQL that judge a voucher by a restriction (docs/audit.md), shared by every
 // statement that judges one, so that the matching is written once.
 
-// Joins a voucher line of alias a to a restricted code of codeAlias: the line's account is that
-// account or one below it. Codes joined this way must not be empty (an empty prefix matches
-// every account).
-QString OnRestrictedCode(const QString &codeAlias);
+// Joins an account (the ccode of accountAlias: a voucher line, or an account of the chart) to a
+// restricted code of codeAlias: the account is that account or one below it. Codes joined this
+// way must not be empty (an empty prefix matches every account).
+QString OnRestrictedCode(const QString &codeAlias, const QString &accountAlias = QStringLiteral("a"));
 
 // 1 when the voucher whose lines (alias a) are being grouped breaks a rule, else 0, as a term of
 // that grouping: type is an expression giving the rule's type (1 to 4; any other value holds),
