@@ -59,7 +59,7 @@ NewRuleBreaks FindNewRuleBreaks(Database &db, const QString &sign, const Categor
             .arg(codes, BreaksRule(QStringLiteral("CAST(? AS integer)"), QStringLiteral("m.n = 1")),
                  BreaksRule(QStringLiteral("CAST(? AS integer)"), QStringLiteral("m.o = 1")),
                  OnRestrictedCode(QStringLiteral("r"), QStringLiteral("c")));
-    // The term names its type twice.
+    // Each judging term names its type twice (RestrictionTerms.h).
     const int oldType = check::RestrictionType(was.itype);
     params << newType << newType << oldType << oldType << sign << qMax(shown, 1);
     auto rs = db.OpenRecordset(statement, dbOpenSnapshot, params);

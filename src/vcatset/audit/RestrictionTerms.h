@@ -14,7 +14,8 @@ QString OnRestrictedCode(const QString &codeAlias, const QString &accountAlias =
 
 // 1 when the voucher whose lines (alias a) are being grouped breaks a rule, else 0, as a term of
 // that grouping: type is an expression giving the rule's type (1 to 4; any other value holds),
-// matched a condition true on a line joined to one of the rule's codes.
+// matched a condition true on a line joined to one of the rule's codes. type stands twice in
+// the term: a bound type is bound twice.
 QString BreaksRule(const QString &type, const QString &matched);
 
 } // namespace vcat::audit
