@@ -1,4 +1,5 @@
 #include "AuditBenchLedger.h"
+#include "NewRuleBreaks.h"
 #include "PairRounds.h"
 #include "RestrictionCheck.h"
 
@@ -12,6 +13,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <map>
+#include <utility>
 
 using vcat::bench::AuditBenchLedger;
 using vcat::bench::ReportPair;
@@ -60,12 +62,44 @@ void AuditAgainstFloor(benchmark::State &state, QString url)
     state.counters["lines"] = AuditBenchLedger::Lines;
 }
 
+// The editor's question before a new rule: category A1 (借方必有 1001, 1002) turned into
+// 凭证必有 1001, which breaks nearly all of its 12,500 vouchers; those that broke the old rule
+// are left out. The subject is the one statement the editor runs (count and the first five);
+// the floor a statement written for this case alone that only counts them.
+const char kNewRuleFloor[] =
+    "SELECT COUNT(*) FROM (SELECT a.iperiod, a.ino_id FROM GL_accvouch a WHERE a.csign = ? "
+    "GROUP BY a.iperiod, a.ino_id "
+    "HAVING MAX(CASE WHEN substr(a.ccode, 1, 4) = '1001' THEN 1 ELSE 0 END) = 0 "
+    "AND MAX(CASE WHEN a.md <> 0 AND substr(a.ccode, 1, 4) IN ('1001', '1002') THEN 1 ELSE 0 END) = 1) v";
+
+void NewRuleAgainstFloor(benchmark::State &state, QString url)
+{
+    AuditBenchLedger &ledger = LedgerFor(url);
+    const QString sign = QStringLiteral("A1");
+    vcat::CategoryRule was{sign, {}, 1, {QStringLiteral("1001"), QStringLiteral("1002")}};
+    vcat::CategoryRule now{sign, {}, 4, {QStringLiteral("1001")}};
+    const auto count = [&] { return vcat::audit::FindNewRuleBreaks(ledger.Db(), sign, was, now, 5).vouchers; };
+    const auto floor = [&] { return ledger.Db().QueryValue(QString::fromUtf8(kNewRuleFloor), {sign}).toInt(); };
+    if (count() != floor() || floor() == 0) {
+        std::fprintf(stderr, "bench_audit: the new rule breaks %d vouchers, the floor counts %d\n", count(), floor());
+        std::exit(1);
+    }
+    int counted = 0;
+    ReportPair(state, 8, Timed([&] { counted = count(); }), Timed([&] { floor(); }));
+    state.counters["breaking"] = counted;
+    state.counters["lines"] = AuditBenchLedger::Lines;
+}
+
 void Register(const QString &engine, const QString &url)
 {
-    benchmark::RegisterBenchmark(("AuditRestrictions/" + engine.toStdString() + "/20x1M").c_str(), AuditAgainstFloor, url)
-        ->Iterations(1)
-        ->UseManualTime()
-        ->Unit(benchmark::kMillisecond);
+    const std::string name = engine.toStdString();
+    for (const auto &[bench, run] : {std::pair{"AuditRestrictions/" + name + "/20x1M", &AuditAgainstFloor},
+                                     std::pair{"NewRuleBreaks/" + name + "/1x1M", &NewRuleAgainstFloor}}) {
+        benchmark::RegisterBenchmark(bench.c_str(), run, url)
+            ->Iterations(1)
+            ->UseManualTime()
+            ->Unit(benchmark::kMillisecond);
+    }
 }
 
 QString PostgresBenchUrl(const QString &serverUrl)

@@ -1,5 +1,6 @@
 #include "RestrictionCheck.h"
 
+#include "RestrictionTerms.h"
 #include "VoucherFilter.h"
 #include "VoucherNumber.h"
 
@@ -23,24 +24,25 @@ namespace {
 // type 0 or any other number, or no category at all): only its vouchers are counted. Period and
 // number are Null on counting rows. Kept apart, each part groups only its own lines, and the
 // lines of unrestricted categories are never matched against codes.
-const char kStatement[] =
-    "WITH r AS (SELECT s.csign, s.ccode FROM dsigns s JOIN dsign d ON d.csign = s.csign "
-    "WHERE d.itype IN (1, 2, 3, 4) AND s.ccode <> '') "
-    "SELECT csign, CASE WHEN breaks = 1 THEN iperiod END AS iperiod, "
-    "CASE WHEN breaks = 1 THEN ino_id END AS ino_id, COUNT(*) AS vouchers "
-    "FROM (SELECT a.iperiod, a.csign, a.ino_id, CASE d.itype "
-    "WHEN 1 THEN 1 - MAX(CASE WHEN r.ccode IS NOT NULL AND a.md <> 0 THEN 1 ELSE 0 END) "
-    "WHEN 2 THEN 1 - MAX(CASE WHEN r.ccode IS NOT NULL AND a.mc <> 0 THEN 1 ELSE 0 END) "
-    "WHEN 3 THEN MAX(CASE WHEN r.ccode IS NULL THEN 0 ELSE 1 END) "
-    "WHEN 4 THEN 1 - MAX(CASE WHEN r.ccode IS NULL THEN 0 ELSE 1 END) ELSE 0 END AS breaks "
-    "FROM GL_accvouch a JOIN dsign d ON d.csign = a.csign "
-    "LEFT JOIN r ON r.csign = a.csign AND substr(a.ccode, 1, length(r.ccode)) = r.ccode "
-    "WHERE d.itype IN (1, 2, 3, 4)%1 GROUP BY a.iperiod, a.csign, a.ino_id, d.itype) j "
-    "GROUP BY csign, CASE WHEN breaks = 1 THEN iperiod END, CASE WHEN breaks = 1 THEN ino_id END "
-    "UNION ALL "
-    "SELECT csign, NULL, NULL, COUNT(*) FROM (SELECT DISTINCT a.iperiod, a.csign, a.ino_id "
-    "FROM GL_accvouch a WHERE NOT EXISTS (SELECT 1 FROM dsign d WHERE d.csign = a.csign "
-    "AND d.itype IN (1, 2, 3, 4))%1) u GROUP BY csign";
+QString Statement(const QString &lineConditions)
+{
+    return QStringLiteral(
+               "WITH r AS (SELECT s.csign, s.ccode FROM dsigns s JOIN dsign d ON d.csign = s.csign "
+               "WHERE d.itype IN (1, 2, 3, 4) AND s.ccode <> '') "
+               "SELECT csign, CASE WHEN breaks = 1 THEN iperiod END AS iperiod, "
+               "CASE WHEN breaks = 1 THEN ino_id END AS ino_id, COUNT(*) AS vouchers "
+               "FROM (SELECT a.iperiod, a.csign, a.ino_id, %1 AS breaks "
+               "FROM GL_accvouch a JOIN dsign d ON d.csign = a.csign "
+               "LEFT JOIN r ON r.csign = a.csign AND %2 "
+               "WHERE d.itype IN (1, 2, 3, 4)%3 GROUP BY a.iperiod, a.csign, a.ino_id, d.itype) j "
+               "GROUP BY csign, CASE WHEN breaks = 1 THEN iperiod END, CASE WHEN breaks = 1 THEN ino_id END "
+               "UNION ALL "
+               "SELECT csign, NULL, NULL, COUNT(*) FROM (SELECT DISTINCT a.iperiod, a.csign, a.ino_id "
+               "FROM GL_accvouch a WHERE NOT EXISTS (SELECT 1 FROM dsign d WHERE d.csign = a.csign "
+               "AND d.itype IN (1, 2, 3, 4))%3) u GROUP BY csign")
+        .arg(BreaksRule(QStringLiteral("d.itype"), QStringLiteral("r.ccode IS NOT NULL")),
+             OnRestrictedCode(QStringLiteral("r")), lineConditions);
+}
 
 // The lines of this many breaking vouchers are read by one statement.
 constexpr int kVouchersPerRead = 100;
@@ -131,7 +133,7 @@ void ReadLines(Database &db, const QList<AuditBreach> &keys, AuditBreach *out)
 
 QString RestrictionStatement(const QString &lineConditions)
 {
-    return QString::fromUtf8(kStatement).arg(lineConditions);
+    return Statement(lineConditions);
 }
 
 RestrictionAudit CheckRestrictions(Database &db, const AuditFilter &filter)

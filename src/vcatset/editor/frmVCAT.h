@@ -110,6 +110,10 @@ protected:
     bool MayMove(int from, int to) const;
     void MoveCurrentRow(int step);
     bool AskAndSaveOrder();
+    // Before a row whose restriction differs from the stored one is saved: when stored vouchers
+    // of the category would break the new rule and held the old one, asks whether to save
+    // anyway. False keeps the user on the row.
+    bool ConfirmRuleForStoredVouchers(int row, bool isNew, const QString &accounts);
     // Whether a row holds edits that were never stored (the new entry row once typed in).
     bool HoldsUnsavedEdits() const;
     void GoToUnsavedRow();

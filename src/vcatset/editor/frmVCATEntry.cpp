@@ -128,6 +128,8 @@ void frmVCAT::grdDisMod_BeforeRowLeave(int &cancel, int row, int &focusCol)
     // New is what the grid holds as its new entry row: a row stored before is never
     // inserted a second time.
     const bool isNew = row == g.NewRowIndex();
+    if (!ConfirmRuleForStoredVouchers(row, isNew, accounts))
+        return stay(3);
     CategoryStore::SaveRowInput input;
     input.row = row;
     input.id = g.TextMatrix(row, 0);

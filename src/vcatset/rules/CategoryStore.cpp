@@ -445,4 +445,27 @@ std::optional<StoredCategory> StoredUnder(const QString &idText)
     return stored;
 }
 
+std::optional<CategoryRule> StoredRuleUnder(const QString &idText)
+{
+    const QString id = idText.trimmed();
+    if (id.isEmpty())
+        return std::nullopt;
+    auto rs = LedgerDb().OpenRecordset(QStringLiteral("select d.cSign, d.ctext, d.itype, s.cCode from dsign d "
+                                                      "left join dsigns s on s.cSign = d.cSign where d.i_id=?"),
+                                       dbOpenSnapshot, {id.toLongLong()});
+    if (rs->Eof())
+        return std::nullopt;
+    CategoryRule rule;
+    rule.sign = FieldText(*rs, QStringLiteral("cSign"));
+    rule.name = FieldText(*rs, QStringLiteral("ctext"));
+    rule.itype = rs->Fields(QStringLiteral("itype")).Value;
+    for (; !rs->Eof(); rs->MoveNext()) {
+        const QString code = FieldText(*rs, QStringLiteral("cCode"));
+        if (!code.isEmpty())
+            rule.codes << code;
+    }
+    rs->Close();
+    return rule;
+}
+
 } // namespace vcat::CategoryStore

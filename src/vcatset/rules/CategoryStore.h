@@ -2,6 +2,7 @@
 
 #include "CategoryRow.h"
 #include "StoreOutcome.h"
+#include "VcatVoucherCheck.h"
 
 #include <QList>
 #include <QString>
@@ -68,6 +69,9 @@ struct StoredCategory {
 };
 // None for a row never stored (empty id) or a record that is gone.
 std::optional<StoredCategory> StoredUnder(const QString &idText);
+// The restriction stored now under a grid row's id (sign, name, itype and codes), read by one
+// statement; none for a row never stored or a record that is gone.
+std::optional<CategoryRule> StoredRuleUnder(const QString &idText);
 // The id cell's text as a number (" 12" gives 12); nothing readable gives 0.
 qlonglong IdNumber(const QString &text);
 
