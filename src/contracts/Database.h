@@ -3,8 +3,10 @@
 #include "Recordset.h"
 
 #include <QString>
+#include <QStringList>
 #include <QVariantList>
 
+#include <functional>
 #include <memory>
 
 namespace vcat {
@@ -26,6 +28,21 @@ public:
                                                           const QVariantList &params = {})
     {
         return OpenRecordset(source, type, params);
+    }
+    // The rows of a select read once, in order: visit gets each row's values of columns, in
+    // that order. A database that can hands them over as they come instead of holding them
+    // all; this one reads a snapshot.
+    virtual void ForEachRow(const QString &select, const QStringList &columns, const QVariantList &params,
+                            const std::function<void(const QVariantList &row)> &visit)
+    {
+        auto rs = OpenRecordset(select, dbOpenSnapshot, params);
+        QVariantList row(columns.size());
+        for (rs->MoveFirst(); rs->RecordCount() > 0 && !rs->Eof(); rs->MoveNext()) {
+            for (qsizetype i = 0; i < columns.size(); ++i)
+                row[i] = rs->Fields(columns.at(i)).Value;
+            visit(row);
+        }
+        rs->Close();
     }
 };
 

@@ -251,6 +251,27 @@ std::unique_ptr<vcat::Recordset> SqlDatabase::OpenRecordset(const QString &sourc
     return set;
 }
 
+void SqlDatabase::ForEachRow(const QString &select, const QStringList &columns, const QVariantList &params,
+                             const std::function<void(const QVariantList &row)> &visit)
+{
+    Run(QStringLiteral("OpenRecordset"), select, params, [&](QSqlQuery &q) {
+        QList<int> at;
+        for (const QString &name : columns) {
+            at << q.record().indexOf(name);
+            if (at.last() < 0)
+                throw DataError(DataErrorNumber::Other, QStringLiteral("找不到字段 %1").arg(name.left(64)),
+                                QStringLiteral("Recordset"), {},
+                                QStringLiteral("Item not found in this collection: %1").arg(name.left(64)));
+        }
+        QVariantList row(columns.size());
+        while (q.next()) {
+            for (qsizetype i = 0; i < at.size(); ++i)
+                row[i] = FromSql(q.value(at.at(i)));
+            visit(row);
+        }
+    }, engine() == Engine::Postgres ? Reuse::Prepared : Reuse::Once);
+}
+
 void SqlDatabase::Run(const QString &operation, const QString &sql, const QVariantList &params,
                       const std::function<void(QSqlQuery &)> &visit, Reuse reuse)
 {

@@ -73,6 +73,9 @@ public:
     // Reads nothing here: the set reads its columns and rows when first asked for them.
     std::unique_ptr<vcat::Recordset> OpenRecordsetOnUse(const QString &source, int type,
                                                         const QVariantList &params = {}) override;
+    // Streamed: one row is held at a time.
+    void ForEachRow(const QString &select, const QStringList &columns, const QVariantList &params,
+                    const std::function<void(const QVariantList &row)> &visit) override;
 
     // Workspace: a nested BeginTrans is a savepoint.
     void BeginTrans() override;

@@ -105,15 +105,13 @@ void AppendCode(QString &codes, const QString &code)
 
 // Every sign's codes as GetLimitCodes gives them, from one unordered read of the table: a
 // sign's rows come in the same table order as its own query returns them.
+// Streamed where the database can: a ledger may hold many codes, and only their joined text is kept.
 QHash<QString, QString> AllLimitCodes()
 {
     QHash<QString, QString> codes;
-    auto rs = LedgerDb().OpenRecordset(QStringLiteral("select csign, ccode from dsigns"), dbOpenSnapshot);
-    if (rs->RecordCount() == 0)
-        return codes;
-    for (rs->MoveFirst(); !rs->Eof(); rs->MoveNext())
-        AppendCode(codes[FieldText(*rs, QStringLiteral("cSign"))], FieldText(*rs, QStringLiteral("cCode")));
-    rs->Close();
+    const auto text = [](const QVariant &v) { return v.isNull() ? QString() : v.toString(); };
+    LedgerDb().ForEachRow(QStringLiteral("select csign, ccode from dsigns"), {QStringLiteral("cSign"), QStringLiteral("cCode")},
+                          {}, [&](const QVariantList &row) { AppendCode(codes[text(row.at(0))], text(row.at(1))); });
     return codes;
 }
 

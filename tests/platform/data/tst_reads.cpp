@@ -30,6 +30,25 @@ void AddThrough(Recordset &rs, const QString &sign, const QString &code)
     rs.Update();
 }
 
+// "sign code" of every row ForEachRow hands over, through db's own form or the snapshot form
+// every database has.
+QStringList Visited(vcat::Database &db, bool snapshotForm, const QStringList &columns)
+{
+    QStringList seen;
+    const auto visit = [&seen](const QVariantList &row) {
+        QStringList values;
+        for (const QVariant &v : row)
+            values << (v.isNull() ? QStringLiteral("NULL") : v.toString());
+        seen << values.join(QLatin1Char(' '));
+    };
+    const QString select = QStringLiteral("select csign, ccode from dsigns where ccode<>? order by ccode");
+    if (snapshotForm)
+        db.vcat::Database::ForEachRow(select, columns, {QStringLiteral("9999")}, visit);
+    else
+        db.ForEachRow(select, columns, {QStringLiteral("9999")}, visit);
+    return seen;
+}
+
 QStringList Codes(Recordset &rs)
 {
     QStringList codes;
@@ -60,6 +79,8 @@ private slots:
     void keptStatementFollowsChangedTable();
     void readAgainWithOtherValues_data() { vcat::test::EngineRows(); }
     void readAgainWithOtherValues();
+    void rowsHandedOverOnce_data() { vcat::test::EngineRows(); }
+    void rowsHandedOverOnce();
 };
 
 void tst_Reads::engines_data()
@@ -218,3 +239,27 @@ void tst_Reads::readAgainWithOtherValues()
 
 QTEST_GUILESS_MAIN(tst_Reads)
 #include "tst_reads.moc"
+
+// A select read once hands every row over in order, with the columns asked for, named in any
+// case and in any order, the same as the snapshot form; a column the select lacks is refused.
+void tst_Reads::rowsHandedOverOnce()
+{
+    QFETCH(Engine, engine);
+    VCAT_REQUIRE_ENGINE(engine);
+    CategoryTables t(vcat::test::NewTestDatabase(engine));
+    for (int i = 0; i < 250; ++i)
+        AddCode(*t.db, i % 2 ? QStringLiteral("收") : QStringLiteral("付"), QString::number(100000 + i));
+    const QStringList columns{QStringLiteral("cCode"), QStringLiteral("CSIGN")};
+
+    const QStringList streamed = Visited(*t.db, false, columns);
+    QCOMPARE(streamed.size(), 250);
+    QCOMPARE(streamed.first(), QStringLiteral("100000 付"));
+    QCOMPARE(streamed.last(), QStringLiteral("100249 收"));
+    QCOMPARE(streamed, Visited(*t.db, true, columns));
+    for (const bool snapshotForm : {false, true}) {
+        const int refused = ErrorOf([&] { Visited(*t.db, snapshotForm, {QStringLiteral("nosuch")}); });
+        QVERIFY2(refused != 0, snapshotForm ? "snapshot form" : "streamed form");
+    }
+    // The connection goes on after the refusal.
+    QCOMPARE(Visited(*t.db, false, columns), streamed);
+}
