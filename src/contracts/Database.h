@@ -37,10 +37,13 @@ public:
     {
         auto rs = OpenRecordset(select, dbOpenSnapshot, params);
         QVariantList row(columns.size());
-        for (rs->MoveFirst(); rs->RecordCount() > 0 && !rs->Eof(); rs->MoveNext()) {
-            for (qsizetype i = 0; i < columns.size(); ++i)
-                row[i] = rs->Fields(columns.at(i)).Value;
-            visit(row);
+        // An empty set has no first row to move to.
+        if (rs->RecordCount() > 0) {
+            for (rs->MoveFirst(); !rs->Eof(); rs->MoveNext()) {
+                for (qsizetype i = 0; i < columns.size(); ++i)
+                    row[i] = rs->Fields(columns.at(i)).Value;
+                visit(row);
+            }
         }
         rs->Close();
     }

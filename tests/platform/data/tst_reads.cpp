@@ -247,9 +247,12 @@ void tst_Reads::rowsHandedOverOnce()
     QFETCH(Engine, engine);
     VCAT_REQUIRE_ENGINE(engine);
     CategoryTables t(vcat::test::NewTestDatabase(engine));
+    const QStringList columns{QStringLiteral("cCode"), QStringLiteral("CSIGN")};
+    // Nothing to hand over is no failure, in either form.
+    QCOMPARE(Visited(*t.db, false, columns), QStringList());
+    QCOMPARE(Visited(*t.db, true, columns), QStringList());
     for (int i = 0; i < 250; ++i)
         AddCode(*t.db, i % 2 ? QStringLiteral("收") : QStringLiteral("付"), QString::number(100000 + i));
-    const QStringList columns{QStringLiteral("cCode"), QStringLiteral("CSIGN")};
 
     const QStringList streamed = Visited(*t.db, false, columns);
     QCOMPARE(streamed.size(), 250);
