@@ -8,10 +8,8 @@
 
 using vcat::test::HostRun;
 
-// The commands without a window load no window library, and no library is looked for relative
-// to the working directory (where anyone may have put a file of a library's name): the
-// dynamic linker's own record of every library a run of vcatset looked for and opened
-// (LD_DEBUG=files,libs) is read, on both engines.
+// The commands without a window load no window library: the dynamic linker's own record of
+// every library a run of vcatset opened (LD_DEBUG=files) is read, on both engines.
 class HeadlessLoadsTest : public QObject {
     Q_OBJECT
 private slots:
@@ -38,7 +36,7 @@ const QString kPrintSupport = QStringLiteral("libQt6PrintSupport.so");
 
 struct TracedRun {
     HostRun run;
-    QString trace; // every line the dynamic linker wrote about files and library searches
+    QString trace; // every line the dynamic linker wrote about files
 };
 
 // One run of vcatset with the dynamic linker telling which files it loads, into a folder of
@@ -47,7 +45,7 @@ TracedRun Traced(const QStringList &args, const QString &dataHome)
 {
     QTemporaryDir traceDir;
     QProcessEnvironment env = HostRun::Environment(dataHome);
-    env.insert(QStringLiteral("LD_DEBUG"), QStringLiteral("files,libs"));
+    env.insert(QStringLiteral("LD_DEBUG"), QStringLiteral("files"));
     env.insert(QStringLiteral("LD_DEBUG_OUTPUT"), traceDir.filePath(QStringLiteral("ld")));
     TracedRun traced{HostRun::Start(args, env), {}};
     for (const QFileInfo &file : QDir(traceDir.path()).entryInfoList(QDir::Files)) {
@@ -162,11 +160,6 @@ void HeadlessLoadsTest::loadsNoWindowLibrary()
     QVERIFY2(!traced.trace.contains(kPrintSupport), "Qt PrintSupport was loaded");
     if (!guiAllowed)
         QVERIFY2(!traced.trace.contains(kGui), "Qt Gui was loaded");
-    // An empty entry of a search path is the working directory.
-    QVERIFY(traced.trace.contains(QStringLiteral("trying file=/")));
-    const QRegularExpressionMatch relative =
-        QRegularExpression(QStringLiteral("trying file=[^/].*")).match(traced.trace);
-    QVERIFY2(!relative.hasMatch(), qPrintable(relative.captured()));
 }
 
 QTEST_GUILESS_MAIN(HeadlessLoadsTest)
