@@ -448,21 +448,14 @@ std::optional<CategoryRule> StoredRuleUnder(const QString &idText)
     const QString id = idText.trimmed();
     if (id.isEmpty())
         return std::nullopt;
-    auto rs = LedgerDb().OpenRecordset(QStringLiteral("select d.cSign, d.ctext, d.itype, s.cCode from dsign d "
-                                                      "left join dsigns s on s.cSign = d.cSign where d.i_id=?"),
-                                       dbOpenSnapshot, {id.toLongLong()});
-    if (rs->Eof())
+    const std::optional<history::CategoryState> stored = history::StoredStateOfId(LedgerDb(), id.toLongLong());
+    if (!stored)
         return std::nullopt;
     CategoryRule rule;
-    rule.sign = FieldText(*rs, QStringLiteral("cSign"));
-    rule.name = FieldText(*rs, QStringLiteral("ctext"));
-    rule.itype = rs->Fields(QStringLiteral("itype")).Value;
-    for (; !rs->Eof(); rs->MoveNext()) {
-        const QString code = FieldText(*rs, QStringLiteral("cCode"));
-        if (!code.isEmpty())
-            rule.codes << code;
-    }
-    rs->Close();
+    rule.sign = stored->sign;
+    rule.name = stored->name;
+    rule.itype = stored->type;
+    rule.codes = stored->codes.split(QLatin1Char(','), Qt::SkipEmptyParts);
     return rule;
 }
 
