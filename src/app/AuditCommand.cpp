@@ -7,6 +7,7 @@
 #include "DisplayText.h"
 #include "ExitCodes.h"
 #include "HeadlessCommand.h"
+#include "LedgerArgumentChecks.h"
 #include "OutputTarget.h"
 #include "VcatAudit.h"
 
@@ -49,7 +50,10 @@ int RunAudit(int argc, char *argv[])
                    QStringLiteral("另把违反限制的凭证写成 CSV（UTF-8，带 BOM）；FILE 为 - 或 /dev/stdout 时 CSV 代替"
                                   "各行写到标准输出。FILE 不能是账套数据库文件或其附属文件（退出码 2）"));
     line.AddOption(QStringLiteral("gaps"), QString(), QStringLiteral("检查凭证号：每期每类缺的号（区间）与重号"));
-    line.AddNote(QStringLiteral("规则见 docs/audit.md。每张违反限制的凭证一行（期间、类别字、凭证号、日期、违反的限制、科目，"
+    line.AddNote(QStringLiteral("规则：期间、类别字、凭证号相同的分录是一张凭证；科目是限制科目或其下级科目的分录算在限制科目上。"
+                                "借方必有：要有限制科目上借方金额不为零的分录；贷方必有：要有限制科目上贷方金额不为零的分录；"
+                                "凭证必有：要有限制科目上的分录；凭证必无：不能有限制科目上的分录；无限制的类别不查。"));
+    line.AddNote(QStringLiteral("每张违反限制的凭证一行（期间、类别字、凭证号、日期、违反的限制、科目，"
                                 "TAB 分隔），之后每个类别一行（检查与违反的张数）。"));
     line.AddNote(QStringLiteral("退出码：0 未发现问题，4 发现问题，1 失败（stderr 一行，带错误号），2 参数错误。"));
     if (const auto code = command.Parse())
@@ -78,6 +82,15 @@ int RunAudit(int argc, char *argv[])
         QByteArray text;
         bool found = false;
         const ledger::LedgerSession session = command.OpenSession();
+        QString problem;
+        if (filter.period > 0)
+            problem = PeriodProblem(*session.ledger, filter.period);
+        if (problem.isEmpty() && !filter.sign.isEmpty())
+            problem = SignProblem(ComponentLoader().Listing(), session.ledger, filter.sign);
+        if (!problem.isEmpty()) {
+            ArgumentLine(problem);
+            return ExitCode::BadArguments;
+        }
         if (!csv.isEmpty() && RefusedOutputFile(OutputTargetProblem(csv, session.ledger->DatabaseFiles())))
             return ExitCode::BadArguments;
         if (gaps) {

@@ -5,6 +5,7 @@
 #include "ExitCodes.h"
 #include "Failure.h"
 #include "HostModules.h"
+#include "LedgerOpen.h"
 
 #include <QCoreApplication>
 
@@ -59,7 +60,7 @@ std::optional<int> HeadlessCommand::Parse()
 
 ledger::LedgerSession HeadlessCommand::OpenSession() const
 {
-    return ledger::OpenSession(m_url, m_line.OperatorName(), QDate::currentDate());
+    return OpenLedgerSession(m_url, m_line.OperatorName(), QDate::currentDate());
 }
 
 int HeadlessCommand::Run(Application application, const std::function<int()> &work)

@@ -7,6 +7,7 @@
 #include "DisplayText.h"
 #include "ExitCodes.h"
 #include "HeadlessCommand.h"
+#include "LedgerArgumentChecks.h"
 #include "OutputTarget.h"
 #include "VcatHistory.h"
 
@@ -45,7 +46,7 @@ int RunHistory(int argc, char *argv[])
                    QStringLiteral("检查哈希链：完整时说共几条；否则指出第一条被改动、删除或插入的记录"));
     line.AddNote(QStringLiteral("每条记录一行，TAB 分隔：序号、时间、操作员、操作、类别字，再是变更前与变更后的类别字、名称、"
                                 "限制类型、限制科目、位置（没有的一边为空）。字段中的控制字符按 list 的方式转义。"
-                                "说明见 docs/history.md。"));
+                                "每条记录带上一条的 SHA-256 校验值，连成一条链：改动、删除或插入记录，--verify 都能指出。"));
     line.AddNote(QStringLiteral("退出码：0 完成（--verify：记录完整），4 --verify 发现记录被改动、删除或插入，"
                                 "1 失败（stderr 一行，带错误号），2 参数错误。"));
     command.AddVerboseOption();
@@ -80,6 +81,14 @@ int RunHistory(int argc, char *argv[])
         if (!csv.isEmpty() && RefusedOutputFile(OutputTargetProblem(csv, session.ledger->DatabaseFiles())))
             return ExitCode::BadArguments;
         const QList<QStringList> rows = history.HistoryRows(session.ledger, query);
+        // A deleted category still has its entries; a sign with neither is a mistyped one.
+        if (!query.sign.isEmpty() && rows.size() <= 1) {
+            if (const QString problem = SignProblem(ComponentLoader().Listing(), session.ledger, query.sign);
+                !problem.isEmpty()) {
+                ArgumentLine(problem + QStringLiteral("，也没有它的变更记录"));
+                return ExitCode::BadArguments;
+            }
+        }
         QString error;
         if (!csv.isEmpty() && !history.WriteHistoryCsv(session.ledger, rows, csv, error)) {
             FailureLine(DataErrorNumber::Other, error);

@@ -1,5 +1,7 @@
 #include "HostModules.h"
 
+#include "RuntimeFolder.h"
+
 #include <QDir>
 #include <QFileInfo>
 #include <QLibrary>
@@ -36,6 +38,7 @@ std::unique_ptr<QCoreApplication> MakeGuiApplication(int &argc, char **argv, QSt
 {
     using Make = QCoreApplication *(*)(int &, char **);
     auto make = reinterpret_cast<Make>(Entry(QStringLiteral("vcatset_gui"), "VcatGuiApplication", error));
+    NameRuntimeFolder();
     return std::unique_ptr<QCoreApplication>(make ? make(argc, argv) : nullptr);
 }
 
@@ -43,6 +46,7 @@ int RunWindows(int argc, char **argv, const OpenOptions &options, QString &error
 {
     using Run = int (*)(int, char **, const OpenOptions &);
     auto run = reinterpret_cast<Run>(Entry(QStringLiteral("vcatset_windows"), "VcatRunWindows", error));
+    NameRuntimeFolder();
     return run ? run(argc, argv, options) : -1;
 }
 

@@ -4,6 +4,7 @@
 #include "CommandLine.h"
 #include "CommandTable.h"
 #include "ConsoleLines.h"
+#include "DemoLedgerLocation.h"
 #include "DisplayText.h"
 #include "ExitCodes.h"
 
@@ -28,7 +29,8 @@ std::optional<OpenOptions> OpenOptions::Parse(const QStringList &args, int &exit
     line.AddOption(QStringLiteral("ledger"), QStringLiteral("URL"),
                    QStringLiteral("SQLite 文件（sqlite:PATH 或 PATH）、postgresql://user@host:port/db\n"
                                   "                       或连接服务 service=NAME（postgresql:///?service=NAME）；\n"
-                                  "                       默认为用户数据目录中的演示账套，首次启动时新建（空）"));
+                                  "                       默认为演示账套 %1，首次启动时新建（空）")
+                       .arg(DemoLedgerPath()));
     line.AddOption(QStringLiteral("operator"), QStringLiteral("NAME"), QStringLiteral("登录的操作员（默认 demo）"));
     line.AddOption(QStringLiteral("entry"), QStringLiteral("WAY"),
                    QStringLiteral("refdirect：检查权限并加功能锁（默认）；showform：先检查权限，不加锁"));
@@ -37,7 +39,8 @@ std::optional<OpenOptions> OpenOptions::Parse(const QStringList &args, int &exit
     line.AddNote(QStringLiteral("Qt 自身的选项（如 -platform offscreen、-style fusion、-reverse）照常有效。"));
     line.AddNote(OtherCommands());
     line.AddNote(QStringLiteral("退出码：0 完成，1 失败（stderr 一行，带错误号，窗口中显示过的失败也算），\n"
-                                "2 参数错误，3 被拒绝（没有权限或功能被锁定）。"));
+                                "2 参数错误，3 被拒绝（没有权限或功能被锁定），\n"
+                                "4 发现问题（audit 查出问题、history --verify 记录不完整、import 未全部引入、book 有凭证未记）。"));
     line.AddNote(QStringLiteral("环境变量：VCAT_PLUGIN_PATH 指定插件文件或其目录；VCAT_AUTOCLOSE_MS=N 供脚本和测试用：\n"
                                 "每 N 毫秒把当前模态窗口打印为一行 'autoclose: <类名> [<标题>] <正文>' 并像按 Esc 一样关闭。"));
     line.AddNote(QStringLiteral("连接 PostgreSQL：地址中没写的主机、端口、用户和数据库取自连接服务（service=NAME，\n"

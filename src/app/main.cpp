@@ -1,5 +1,10 @@
 #include "CommandTable.h"
 #include "Commands.h"
+#include "ConsoleLines.h"
+#include "DisplayText.h"
+#include "ExitCodes.h"
+
+#include <QStringList>
 
 #include <cstring>
 #include <vector>
@@ -17,6 +22,16 @@ int main(int argc, char *argv[])
             args.insert(args.end(), argv + 2, argv + argc);
             args.push_back(nullptr);
             return command.run(argc - 1, args.data());
+        }
+        // A first word that is no option can only have meant a command: say so, rather than
+        // calling it a stray argument of the window.
+        if (argv[1][0] != '-') {
+            QStringList names;
+            for (const vcat::app::Command &command : vcat::app::CommandTable())
+                names << QString::fromUtf8(command.name);
+            vcat::app::ArgumentLine(QStringLiteral("未知命令 %1；命令有 %2，不带命令则打开凭证类别设置窗口")
+                                      .arg(vcat::ledger::QuoteName(QString::fromLocal8Bit(argv[1])), names.join(QStringLiteral("、"))));
+            return vcat::app::ExitCode::BadArguments;
         }
     }
     return vcat::app::RunOpen(argc, argv);

@@ -32,6 +32,8 @@ private slots:
     void noDisplayIsOneLine();
     void badArgumentsAreOneLine_data();
     void badArgumentsAreOneLine();
+    void argumentsTheLedgerRefuses_data();
+    void argumentsTheLedgerRefuses();
     void helpSpeaksChinese_data();
     void helpSpeaksChinese();
     void qtOptionsStillWork_data();
@@ -153,7 +155,7 @@ void AppTest::refusesBeforeAnyWindow_data()
         r << QStringList{QStringLiteral("--ledger"), QStringLiteral("%1"), QStringLiteral("--operator"),
                          QStringLiteral("guest")}
           << 3 << QStringLiteral("^autoclose: QMessageBox \\[网络信息\\] 您没有执行\\[.+\\]功能的权限！$")
-          << QString();
+          << QStringLiteral("^vcatset: 操作员\\[guest\\]没有\\[凭证类别\\]功能的权限。$");
     });
     AddEngineRows("unknown operator: one line with the error number, exit 1", [](QTestData &r) {
         r << QStringList{QStringLiteral("--ledger"), QStringLiteral("%1"), QStringLiteral("--operator"),
@@ -164,7 +166,7 @@ void AppTest::refusesBeforeAnyWindow_data()
         r << QStringList{QStringLiteral("--ledger"), QStringLiteral("%1"), QStringLiteral("--operator"),
                          QStringLiteral("guest"), QStringLiteral("--entry"), QStringLiteral("showform")}
           << 3 << QStringLiteral("^autoclose: QMessageBox \\[网络信息\\] 您没有执行\\[凭证类别\\]功能的权限！$")
-          << QString();
+          << QStringLiteral("^vcatset: 操作员\\[guest\\]没有\\[凭证类别\\]功能的权限。$");
     });
     AddEngineRows("bad entry way: one line, exit 2", [](QTestData &r) {
         r << QStringList{QStringLiteral("--ledger"), QStringLiteral("%1"), QStringLiteral("--entry"),
@@ -230,6 +232,11 @@ void AppTest::functionLock()
     QCOMPARE(run.exitCode, exitCode);
     QCOMPARE(run.Windows().size(), 1);
     QVERIFY2(run.Windows().first().startsWith(window), qPrintable(run.Windows().first()));
+    // A refusal shown in the window is said on stderr too, in the box's words.
+    if (heldElsewhere)
+        QCOMPARE(run.err, QStringList{QStringLiteral("vcatset: ") + run.Windows().first().section(QStringLiteral("] "), 1)});
+    else
+        QCOMPARE(run.err, QStringList());
     if (!heldElsewhere)
         QCOMPARE(other.login->TaskAccess(code, -1, 0), vcat::HostTrue);
     other.login->TaskAccess(code, 0, 0);
@@ -240,17 +247,21 @@ void AppTest::badLedgerIsOneLine_data()
     QTest::addColumn<QString>("engine");
     QTest::addColumn<QString>("where"); // sqlite: a file name; postgresql: a database name
     QTest::addColumn<QByteArray>("content"); // sqlite: what the file holds; null: no file
+    QTest::addColumn<QString>("says"); // what the line tells the user
 
-    QTest::newRow("sqlite: no such file, none created") << QStringLiteral("sqlite")
-                                                         << QStringLiteral("missing.sqlite") << QByteArray();
-    QTest::newRow("sqlite: not a database") << QStringLiteral("sqlite") << QStringLiteral("notes.txt")
-                                            << QByteArray("not a database at all\n");
+    QTest::newRow("sqlite: no such file, none created, says how to make one")
+        << QStringLiteral("sqlite") << QStringLiteral("missing.sqlite") << QByteArray()
+        << QStringLiteral("不存在；新建账套请用 vcatset init --ledger ");
+    QTest::newRow("sqlite: not a database, says so") << QStringLiteral("sqlite") << QStringLiteral("notes.txt")
+                                                     << QByteArray("not a database at all\n")
+                                                     << QStringLiteral("文件不是 SQLite 数据库");
     QTest::newRow("sqlite: an empty database, not a ledger")
-        << QStringLiteral("sqlite") << QStringLiteral("blank.sqlite") << QByteArray("");
+        << QStringLiteral("sqlite") << QStringLiteral("blank.sqlite") << QByteArray("") << QStringLiteral("不是账套数据库");
     QTest::newRow("postgresql: no such database, none created")
-        << QStringLiteral("postgresql") << QStringLiteral("vcat_app_missing") << QByteArray();
+        << QStringLiteral("postgresql") << QStringLiteral("vcat_app_missing") << QByteArray()
+        << QStringLiteral("无法打开数据库");
     QTest::newRow("postgresql: a database without a ledger")
-        << QStringLiteral("postgresql") << QStringLiteral("postgres") << QByteArray();
+        << QStringLiteral("postgresql") << QStringLiteral("postgres") << QByteArray() << QStringLiteral("不是账套数据库");
 }
 
 void AppTest::badLedgerIsOneLine()
@@ -258,6 +269,7 @@ void AppTest::badLedgerIsOneLine()
     QFETCH(QString, engine);
     QFETCH(QString, where);
     QFETCH(QByteArray, content);
+    QFETCH(QString, says);
     QString url;
     if (engine == QLatin1String("sqlite")) {
         const QString file = m_dir.filePath(where);
@@ -278,6 +290,7 @@ void AppTest::badLedgerIsOneLine()
     QCOMPARE(run.err.size(), 1);
     QVERIFY2(run.err.first().contains(QRegularExpression(QStringLiteral("^vcatset: 错误 [0-9]{4}："))),
              qPrintable(run.err.first()));
+    QVERIFY2(run.err.first().contains(says), qPrintable(run.err.first()));
     QVERIFY(run.Windows().isEmpty());
     if (engine == QLatin1String("sqlite") && content.isNull())
         QVERIFY(!QFile::exists(m_dir.filePath(where)));
@@ -369,13 +382,73 @@ void AppTest::badArgumentsAreOneLine()
              QStringList{QStringLiteral("fifo")});
 }
 
+void AppTest::argumentsTheLedgerRefuses_data()
+{
+    QTest::addColumn<QString>("engine");
+    QTest::addColumn<QStringList>("args"); // %1 stands for the populated ledger's url
+    QTest::addColumn<int>("exitCode");
+    QTest::addColumn<QString>("errLine"); // a pattern; empty: no line
+
+    QTest::newRow("a word that is no command") << QStringLiteral("sqlite") << QStringList{"frobnicate"} << 2
+                                               << QStringLiteral("^vcatset: 参数错误：未知命令 frobnicate；命令有 init、list、");
+    AddEngineRows("audit: a period the year does not have", [](QTestData &r) {
+        r << QStringList{"audit", "--ledger", "%1", "--period", "13"} << 2
+          << QStringLiteral("^vcatset: 参数错误：--period 13：本账套 [0-9]{4} 年度没有这个会计期间");
+    });
+    AddEngineRows("audit: the last period is one", [](QTestData &r) {
+        r << QStringList{"audit", "--ledger", "%1", "--period", "12"} << 0 << QString();
+    });
+    AddEngineRows("audit: a sign the ledger has no category of", [](QTestData &r) {
+        r << QStringList{"audit", "--ledger", "%1", "--sign", "现"} << 2
+          << QStringLiteral("^vcatset: 参数错误：--sign 现：本账套没有这个凭证类别");
+    });
+    AddEngineRows("audit: a sign it has", [](QTestData &r) {
+        r << QStringList{"audit", "--ledger", "%1", "--sign", "收"} << 4 << QString();
+    });
+    AddEngineRows("history: a sign with neither a category nor entries", [](QTestData &r) {
+        r << QStringList{"history", "--ledger", "%1", "--sign", "现"} << 2
+          << QStringLiteral("^vcatset: 参数错误：--sign 现：本账套没有这个凭证类别.*也没有它的变更记录");
+    });
+    AddEngineRows("history: a category without entries yet", [](QTestData &r) {
+        r << QStringList{"history", "--ledger", "%1", "--sign", "付"} << 0 << QString();
+    });
+}
+
+void AppTest::argumentsTheLedgerRefuses()
+{
+    QFETCH(QString, engine);
+    QFETCH(QStringList, args);
+    QFETCH(int, exitCode);
+    QFETCH(QString, errLine);
+    REQUIRE_SERVER_FOR(engine);
+    const QString url = Ledger(engine, QStringLiteral("populated"));
+    QVERIFY(!url.isEmpty());
+    args.replaceInStrings(QStringLiteral("%1"), url);
+
+    const HostRun run = HostRun::Start(args, HostRun::Environment(m_dir.path()));
+
+    QCOMPARE(run.exitCode, exitCode);
+    QCOMPARE(run.err.size(), errLine.isEmpty() ? 0 : 1);
+    if (!errLine.isEmpty()) {
+        QVERIFY2(run.err.first().contains(QRegularExpression(errLine)), qPrintable(run.err.first()));
+        QVERIFY(run.out.isEmpty());
+    }
+}
+
 void AppTest::helpSpeaksChinese_data()
 {
     QTest::addColumn<QStringList>("args");
     QTest::addColumn<QStringList>("mentions");
 
-    QTest::newRow("open: options, other commands, exit codes")
-        << QStringList{"--help"} << QStringList{"--ledger URL", "vcatset init", "vcatset list", "3 被拒绝", "-platform"};
+    QTest::newRow("open: options, other commands, exit codes, the default ledger")
+        << QStringList{"--help"}
+        << QStringList{"--ledger URL", "vcatset init", "vcatset list", "3 被拒绝", "4 发现问题", "-platform",
+                       "vcatset/demo-ledger.sqlite"};
+    QTest::newRow("audit: the rule itself") << QStringList{"audit", "--help"}
+                                            << QStringList{"借方必有：", "贷方必有：", "凭证必有：", "凭证必无："};
+    QTest::newRow("history: what the chain shows") << QStringList{"history", "--help"} << QStringList{"SHA-256"};
+    QTest::newRow("import: how a sign already there is kept") << QStringList{"import", "--help"}
+                                                              << QStringList{"本账套已有的类别字保持原样"};
     QTest::newRow("open: -h") << QStringList{"-h"} << QStringList{"--entry WAY"};
     QTest::newRow("init: what it changes on a PostgreSQL database") << QStringList{"init", "--help"}
                           << QStringList{"--demo KIND", "2 参数错误或目标已有内容", "大对象", "收回 PUBLIC 对该数据库的 CONNECT 权限"};
@@ -399,6 +472,8 @@ void AppTest::helpSpeaksChinese()
     const QString text = run.out.join(QLatin1Char('\n'));
     for (const QString &m : mentions)
         QVERIFY2(text.contains(m), qPrintable(m));
+    // An installed program has no source tree to point at.
+    QVERIFY2(!text.contains(QLatin1String("docs/")), qPrintable(text));
     // No line of the help is English only.
     for (const QString &line : run.out) {
         if (line.contains(QRegularExpression(QStringLiteral("[A-Za-z]{4,} [a-z]{3,} [a-z]{3,}"))))

@@ -7,6 +7,7 @@
 #include "ExitCodes.h"
 #include "Failure.h"
 #include "HostApplication.h"
+#include "LedgerOpen.h"
 #include "LedgerSession.h"
 #include "MessageService.h"
 #include "OpenOptions.h"
@@ -64,7 +65,7 @@ int Open(HostApplication &app, const OpenOptions &options)
     try {
         if (url.isEmpty())
             url = DemoLedgerUrl();
-        session = ledger::OpenSession(url, options.operatorName, options.operateDate);
+        session = OpenLedgerSession(url, options.operatorName, options.operateDate);
     } catch (const DataError &e) {
         FailureLine(e);
         return ExitCode::Failed;
@@ -104,7 +105,12 @@ int Open(HostApplication &app, const OpenOptions &options)
             return ExitCode::Failed;
         }
     }
-    return session.login->RefusalsShown() > 0 ? ExitCode::Refused : ExitCode::Done;
+    if (session.login->RefusalsShown() > 0) {
+        // The refusal was shown in a box; whoever started the program reads it here too.
+        NoticeLine(session.login->LastMessage());
+        return ExitCode::Refused;
+    }
+    return ExitCode::Done;
 }
 
 } // namespace

@@ -140,7 +140,8 @@ std::shared_ptr<SqlDatabase> SqlDatabase::Connect(const QString &url, bool creat
                 database->Run(QStringLiteral("Open"), statement, {}, [](QSqlQuery &q) { q.next(); });
         }
     } catch (const DataError &e) {
-        CannotOpen(where, e.EngineText(), {});
+        CannotOpen(where, e.EngineText(), {},
+                   e.Number() == DataErrorNumber::Corrupt ? QStringLiteral("文件不是 SQLite 数据库，或已损坏") : QString());
     }
     return database;
 }
