@@ -19,7 +19,7 @@ QString SignProblem(VcatListing &listing, const LedgerServicePtr &ledger, const 
         if (!row.isEmpty() && row.first() == sign)
             return {};
     }
-    return QStringLiteral("--sign %1：本账套没有这个凭证类别（vcatset list 列出所有类别）").arg(ledger::QuoteName(sign));
+    return QStringLiteral("--sign %1：本账套没有这个凭证类别").arg(ledger::QuoteName(sign));
 }
 
 } // namespace vcat::app
