@@ -44,9 +44,11 @@ std::optional<OpenOptions> OpenOptions::Parse(const QStringList &args, int &exit
     line.AddNote(QStringLiteral("环境变量：VCAT_PLUGIN_PATH 指定插件文件或其目录；VCAT_AUTOCLOSE_MS=N 供脚本和测试用：\n"
                                 "每 N 毫秒把当前模态窗口打印为一行 'autoclose: <类名> [<标题>] <正文>' 并像按 Esc 一样关闭。"));
     line.AddNote(QStringLiteral("连接 PostgreSQL：地址中没写的主机、端口、用户和数据库取自连接服务（service=NAME，\n"
-                                "服务文件为 PGSERVICEFILE 或 ~/.pg_service.conf）。密码从不写在地址里：取自 VCAT_PG_PASSWORD，\n"
+                                "服务文件为 PGSERVICEFILE 或 ~/.pg_service.conf）或 PGHOST、PGHOSTADDR、PGPORT、PGUSER。\n"
+                                "密码从不写在地址里：取自 VCAT_PG_PASSWORD，\n"
                                 "或 libpq 自己的来源（PGPASSWORD、PGPASSFILE 或 ~/.pgpass，该文件权限须为 0600）；\n"
-                                "密码只发给命令行指定的服务器，账套里保存的地址所指的服务器得不到密码。"));
+                                "密码只发给命令行指定的服务器（libpq 连同上述环境变量解析出的主机、hostaddr、端口和用户），\n"
+                                "账套里保存的地址解析后不是这台服务器的，得不到密码。"));
     if (const auto code = line.Parse(args)) {
         exitCode = *code;
         return std::nullopt;

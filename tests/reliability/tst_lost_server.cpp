@@ -6,6 +6,7 @@
 #include "LedgerSession.h"
 #include "PrivatePostgres.h"
 #include "SqlDatabase.h"
+#include "ConnectionUrl.h"
 #include "clsVcatSet.h"
 #include "frmVCAT.h"
 
@@ -13,6 +14,9 @@
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QtTest>
+
+#include <atomic>
+#include <thread>
 
 using namespace vcat;
 using namespace vcat::test;
@@ -90,6 +94,8 @@ private slots:
     void actionsAfterTheServerStopped_data();
     void actionsAfterTheServerStopped();
     void hostProgramEndsWithExitOne();
+    void sessionEndsWhileTheLedgerOpens_data();
+    void sessionEndsWhileTheLedgerOpens();
 
 private:
     QString NewLedger();
@@ -311,6 +317,62 @@ void LostServerTest::hostProgramEndsWithExitOne()
     QCOMPARE(next.outBytes.trimmed(), QByteArray("autoclose: vcat::frmVCAT [凭证类别]"));
     QCOMPARE(OwnLines(next.errBytes), QStringList());
     QCOMPARE(next.exitCode, 0);
+}
+
+void LostServerTest::sessionEndsWhileTheLedgerOpens_data()
+{
+    QTest::addColumn<QStringList>("command");
+    QTest::newRow("list") << QStringList{QStringLiteral("list")};
+    QTest::newRow("audit") << QStringList{QStringLiteral("audit")};
+    QTest::newRow("history") << QStringList{QStringLiteral("history")};
+    QTest::newRow("export") << QStringList{QStringLiteral("export"), QStringLiteral("--csv"), QStringLiteral("-")};
+}
+
+// Another session ends every session of the ledger's database over and over, so that some
+// end while the driver is still opening theirs: a run either does its work or says why in the
+// program's one line; the driver's own text never reaches stderr.
+void LostServerTest::sessionEndsWhileTheLedgerOpens()
+{
+    QFETCH(QStringList, command);
+    VCAT_REQUIRE_PRIVATE_POSTGRES(m_server);
+    QVERIFY(m_home.isValid());
+    const QString url = NewLedger();
+    const QString database = data::ConnectionUrl::Parse(url).databaseName;
+
+    std::atomic<bool> stop{false};
+    std::atomic<int> ended{0};
+    std::thread terminator([&] {
+        auto admin = data::SqlDatabase::Open(m_server.Url());
+        while (!stop) {
+            ended += admin->QueryValue(QStringLiteral("select count(pg_terminate_backend(pid)) from pg_stat_activity "
+                                                      "where datname = ? and pid <> pg_backend_pid()"),
+                                       {database})
+                         .toInt();
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+    });
+    const QStringList args = QStringList{command.first(), QStringLiteral("--ledger"), url,
+                                         QStringLiteral("--operator"), QStringLiteral("demo")}
+        + command.mid(1);
+    const QProcessEnvironment env = HostRun::Environment(m_home.path());
+    QStringList unexpected;
+    int failed = 0;
+    static const QRegularExpression own(QStringLiteral("^vcatset: 错误 \\d+："));
+    for (int i = 0; i < 25; ++i) {
+        const HostRun run = HostRun::Start(args, env);
+        const QStringList lines = OwnLines(run.errBytes);
+        if (run.exitCode == 1)
+            ++failed;
+        const bool oneOwnLine = lines.size() == 1 && own.match(lines.first()).hasMatch() && run.exitCode == 1;
+        if (!lines.isEmpty() && !oneOwnLine)
+            unexpected << QStringLiteral("exit %1:\n").arg(run.exitCode) + lines.join(QLatin1Char('\n'));
+    }
+    stop = true;
+    terminator.join();
+    QVERIFY2(unexpected.isEmpty(), qPrintable(unexpected.join(QStringLiteral("\n---\n"))));
+    // The race was run: sessions were ended, and some runs failed for it.
+    QVERIFY(ended > 0);
+    QVERIFY(failed > 0);
 }
 
 QTEST_MAIN(LostServerTest)

@@ -46,13 +46,17 @@ QByteArray Message(char type, const QByteArray &body)
 
 } // namespace
 
-FakePgServer::FakePgServer()
+FakePgServer::FakePgServer() : FakePgServer(QStringLiteral("127.0.0.1"), 0)
+{
+}
+
+FakePgServer::FakePgServer(const QString &address, int wanted) : m_host(address)
 {
     std::promise<int> port;
     auto ready = port.get_future();
-    m_thread = std::thread([this, &port] {
+    m_thread = std::thread([this, &port, wanted] {
         QTcpServer server;
-        server.listen(QHostAddress::LocalHost, 0);
+        server.listen(QHostAddress(m_host), quint16(wanted));
         port.set_value(server.serverPort());
         while (!m_stop) {
             if (!server.waitForNewConnection(kWaitMs))
@@ -104,7 +108,7 @@ FakePgServer::~FakePgServer()
 
 QString FakePgServer::Url(const QString &user, const QString &database) const
 {
-    return QStringLiteral("postgresql://%1@127.0.0.1:%2/%3").arg(user).arg(m_port).arg(database);
+    return QStringLiteral("postgresql://%1@%2:%3/%4").arg(user, m_host).arg(m_port).arg(database);
 }
 
 QByteArrayList FakePgServer::Passwords() const

@@ -15,13 +15,17 @@ namespace vcat::test {
 // runs on a thread of its own, so a blocking connect in the test's thread can reach it.
 class FakePgServer {
 public:
+    // On a free port of 127.0.0.1, or on the given loopback address and port (Port() is 0
+    // when that one is taken).
     FakePgServer();
+    FakePgServer(const QString &address, int port);
     ~FakePgServer();
     FakePgServer(const FakePgServer &) = delete;
     FakePgServer &operator=(const FakePgServer &) = delete;
 
     int Port() const { return m_port; }
-    // postgresql://USER@127.0.0.1:PORT/DATABASE
+    QString Host() const { return m_host; }
+    // postgresql://USER@HOST:PORT/DATABASE
     QString Url(const QString &user, const QString &database = QStringLiteral("books")) const;
     // The passwords received, in order.
     QByteArrayList Passwords() const;
@@ -31,6 +35,7 @@ public:
 private:
     void Serve();
 
+    QString m_host;
     int m_port = 0;
     std::atomic<bool> m_stop{false};
     std::atomic<int> m_startups{0};

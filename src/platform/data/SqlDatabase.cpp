@@ -1,6 +1,7 @@
 #include "SqlDatabase.h"
 
 #include "ConnectionUrl.h"
+#include "DriverMessages.h"
 #include "EngineProfile.h"
 #include "Identifier.h"
 #include "RecordsetSource.h"
@@ -14,6 +15,7 @@
 #include <QSqlRecord>
 
 #include <atomic>
+#include <optional>
 
 namespace vcat::data {
 
@@ -120,7 +122,14 @@ std::shared_ptr<SqlDatabase> SqlDatabase::Connect(const QString &url, bool creat
             QSqlDatabase::removeDatabase(name);
             throw;
         }
-        if (!db.open()) {
+        bool opened = false;
+        {
+            std::optional<DriverMessagesHeld> quiet;
+            if (where.engine == Engine::Postgres)
+                quiet.emplace();
+            opened = db.open();
+        }
+        if (!opened) {
             const QString why = ErrorText(db.lastError());
             const QString password = db.password();
             db = QSqlDatabase();

@@ -10,7 +10,8 @@ namespace vcat::test {
 
 // Sets the password variables for one case and puts the old ones back after it. The client
 // library's password file is passFile (none: one that does not exist, never ~/.pgpass); its
-// other sources are shut off unless a case sets one of them again with Set.
+// other sources, and the variables that fill in a server's address, are shut off unless a case
+// sets one of them again with Set.
 class PasswordEnvironment {
 public:
     explicit PasswordEnvironment(const QByteArray &password, const QByteArray &passFile = {})
@@ -21,6 +22,9 @@ public:
         Set("PGSERVICE", {});
         Set("PGSERVICEFILE", {});
         Set("PGSSLMODE", {});
+        // Where the client library looks when an address leaves it open.
+        for (const char *name : {"PGHOST", "PGHOSTADDR", "PGPORT", "PGUSER"})
+            Set(name, {});
     }
     ~PasswordEnvironment()
     {

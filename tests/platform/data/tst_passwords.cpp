@@ -2,15 +2,19 @@
 #include "FakePgServer.h"
 #include "PasswordEnvironment.h"
 
+#include "ConnectionUrl.h"
 #include "DataError.h"
 #include "ServerPassword.h"
 #include "SqlDatabase.h"
 
 #include <QFile>
+#include <QRandomGenerator>
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <pwd.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 using vcat::DataError;
 using vcat::data::SqlDatabase;
@@ -60,6 +64,8 @@ private slots:
     void clientSourcesServeOnlyTheNamedServer();
     void storedAddressNeverWeakensTls_data();
     void storedAddressNeverWeakensTls();
+    void namedServerIsTheResolvedOne_data();
+    void namedServerIsTheResolvedOne();
 };
 
 void tst_Passwords::passwordGoesOnlyWhereSent_data()
@@ -330,6 +336,112 @@ void tst_Passwords::storedAddressNeverWeakensTls()
     if (!message.isEmpty())
         QVERIFY2(e.Description().contains(message), qPrintable(e.Description()));
     QVERIFY(!vcat::DataErrorDetail(e).contains(QStringLiteral("pw-env")));
+}
+
+void tst_Passwords::namedServerIsTheResolvedOne_data()
+{
+    // %H% is the fake server's loopback address (it listens on 5432, the client library's
+    // default port), %U% the case's user, %ME% the account the test runs as. Nothing listens on
+    // 55601: the server the operator named there is never reached.
+    QTest::addColumn<QByteArrayList>("environment"); // NAME=value
+    QTest::addColumn<QString>("named");
+    QTest::addColumn<QString>("stored");
+    QTest::addColumn<bool>("sameServer"); // the stored address reaches the named server
+    QTest::addColumn<int>("startups");    // at the fake; -1: the stored address cannot reach it, not opened
+    QTest::addColumn<QByteArrayList>("received");
+
+    const QByteArrayList none;
+    const QByteArrayList sent{"pw-env"};
+    const QString led1 = QStringLiteral("postgresql://%U%@%H%/led1");
+    const QString fake = QStringLiteral("postgresql://%U%@%H%:5432/ledger");
+    QTest::newRow("PGPORT: the named address without a port is another server")
+        << QByteArrayList{"PGPORT=55601"} << led1 << fake << false << 1 << none;
+    QTest::newRow("PGHOST and PGPORT: the named address without a host is another server")
+        << QByteArrayList{"PGHOST=%H%", "PGPORT=55601"} << "postgresql://%U%@/led1" << "postgresql://%U%@:5432/ledger"
+        << false << 1 << none;
+    QTest::newRow("PGPORT: stored localhost:5432 against a named address without a host")
+        << QByteArrayList{"PGHOST=localhost", "PGPORT=55601"} << "postgresql://%U%@/led1"
+        << "postgresql://%U%@localhost:5432/ledger" << false << -1 << none;
+    QTest::newRow("PGPORT: stored localhost:5432 against named 127.0.0.1")
+        << QByteArrayList{"PGPORT=55601"} << "postgresql://%U%@127.0.0.1/led1"
+        << "postgresql://%U%@localhost:5432/ledger" << false << -1 << none;
+    QTest::newRow("PGUSER: the stored address's user is another")
+        << QByteArrayList{"PGUSER=%U%"} << "postgresql://%H%/led1" << "postgresql://%ME%@%H%:5432/ledger" << false << 1
+        << none;
+    QTest::newRow("service: its port comes from PGPORT")
+        << QByteArrayList{"PGPORT=55601"} << "service=portless" << fake << false << 1 << none;
+    QTest::newRow("the named server spelled out") << QByteArrayList{} << led1 << fake << true << 1 << sent;
+    QTest::newRow("PGPORT names the default port") << QByteArrayList{"PGPORT=5432"} << led1 << fake << true << 1 << sent;
+    QTest::newRow("PGHOST: the named address without a host")
+        << QByteArrayList{"PGHOST=%H%"} << "postgresql://%U%@/led1" << fake << true << 1 << sent;
+    QTest::newRow("PGPORT: stored without a port as well")
+        << QByteArrayList{"PGPORT=55601"} << led1 << "postgresql://%U%@%H%/ledger" << true << -1 << none;
+    QTest::newRow("PGUSER: the stored address names that user")
+        << QByteArrayList{"PGUSER=%U%"} << "postgresql://%H%/led1" << fake << true << 1 << sent;
+    QTest::newRow("PGHOSTADDR: the same name reaches the same address")
+        << QByteArrayList{"PGHOSTADDR=%H%"} << "postgresql://%U%@ledgers.invalid/led1"
+        << "postgresql://%U%@ledgers.invalid:5432/ledger" << true << 1 << sent;
+    QTest::newRow("service: the server it names")
+        << QByteArrayList{} << "service=fake" << fake << true << 1 << sent;
+    // The operator's TLS mode holds for the server however a stored address spells it: the
+    // fake offers no TLS, so a connection that keeps "require" never starts up.
+    QTest::newRow("PGHOST: TLS of the named address without a host")
+        << QByteArrayList{"PGHOST=%H%"} << "postgresql://%U%@/led1?sslmode=require" << fake << true << 0 << none;
+}
+
+// The server the operator named is the one the client library reaches with the command line's
+// address and the environment together; a stored address gets a password only when it resolves
+// to the same host, hostaddr, port and user.
+void tst_Passwords::namedServerIsTheResolvedOne()
+{
+    QFETCH(QByteArrayList, environment);
+    QFETCH(QString, named);
+    QFETCH(QString, stored);
+    QFETCH(bool, sameServer);
+    QFETCH(int, startups);
+    QFETCH(QByteArrayList, received);
+
+    // A loopback address of its own, so that the default port is free whatever runs here.
+    QRandomGenerator &random = *QRandomGenerator::global();
+    const QString host = QStringLiteral("127.%1.%2.%3")
+                             .arg(random.bounded(1, 255))
+                             .arg(random.bounded(0, 256))
+                             .arg(random.bounded(1, 255));
+    FakePgServer server(host, 5432);
+    QCOMPARE(server.Port(), 5432);
+    const QString user = UniqueUser();
+    const passwd *me = ::getpwuid(::geteuid());
+    QVERIFY(me);
+    const auto fill = [&](QString text) {
+        return text.replace(QStringLiteral("%H%"), host)
+            .replace(QStringLiteral("%U%"), user)
+            .replace(QStringLiteral("%ME%"), QString::fromLocal8Bit(me->pw_name));
+    };
+    QTemporaryDir dir;
+    const QString services = dir.filePath(QStringLiteral("pg_service.conf"));
+    QVERIFY(WritePrivateFile(services, fill(QStringLiteral("[portless]\nhost=%H%\nuser=%U%\ndbname=books\n"
+                                                           "[fake]\nhost=%H%\nport=5432\nuser=%U%\ndbname=books\n"))
+                                           .toUtf8()));
+    PasswordEnvironment env("pw-env");
+    env.Set("PGSERVICEFILE", QFile::encodeName(services));
+    for (const QByteArray &variable : environment) {
+        const qsizetype eq = variable.indexOf('=');
+        env.Set(variable.left(eq).constData(), fill(QString::fromUtf8(variable.mid(eq + 1))).toUtf8());
+    }
+    vcat::data::NameServer(fill(named));
+
+    if (startups >= 0) {
+        const DataError e = ErrorFrom([&] { SqlDatabase::Open(fill(stored)); });
+        QCOMPARE(e.Number(), Err::ConnectionLost);
+        QCOMPARE(server.Passwords(), received);
+        QCOMPARE(server.Startups(), startups);
+        if (!sameServer)
+            QVERIFY2(e.Description().contains(QStringLiteral("未发送密码")), qPrintable(e.Description()));
+    }
+    // Whether the fake can be reached or not, the stored address is judged by where it leads.
+    const vcat::data::ConnectionUrl where = vcat::data::ConnectionUrl::Parse(fill(stored));
+    QCOMPARE(vcat::data::IsNamedServer(where), sameServer);
+    QCOMPARE(vcat::data::AccessFor(where).clientSources, sameServer);
 }
 
 QTEST_GUILESS_MAIN(tst_Passwords)

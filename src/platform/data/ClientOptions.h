@@ -1,0 +1,19 @@
+#pragma once
+
+#include <QByteArray>
+#include <QHash>
+#include <QList>
+#include <QString>
+
+#include <utility>
+
+namespace vcat::data {
+
+// What the client library makes of some connection options together with the environment
+// (PGHOST, PGHOSTADDR, PGPORT, PGUSER, PGSSLMODE, PGSERVICE, the service file) and its own
+// defaults: every option's value as it would connect with them. Connects to nothing and reads
+// no password. False when the library refuses the options; said then holds its words.
+using ClientOptionList = QList<std::pair<QByteArray, QByteArray>>;
+bool ResolveClientOptions(const ClientOptionList &given, QHash<QByteArray, QString> &resolved, QString *said = nullptr);
+
+} // namespace vcat::data
