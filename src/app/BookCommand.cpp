@@ -7,21 +7,26 @@
 #include "HeadlessCommand.h"
 #include "SqlDatabase.h"
 
+#include <memory>
+
 #include <cstdio>
 
 namespace vcat::app {
 
 int RunBook(int argc, char *argv[])
 {
-    HeadlessCommand command(argc, argv, QStringLiteral("book --ledger URL --csv FILE"),
+    HeadlessCommand command(argc, argv, QStringLiteral("book --ledger URL [--operator NAME] --csv FILE"),
                             QStringLiteral("把 CSV 文件里的凭证记入账套；每张凭证要么整张记入，要么一行也不记。"));
     CommandLine &line = command.Line();
     command.AddLedgerOption();
+    command.AddOperatorOption(QStringLiteral("操作员（默认 demo）"));
     line.AddOption(QStringLiteral("csv"), QStringLiteral("FILE"),
                    QStringLiteral("凭证分录：UTF-8（可带 BOM），第一行为标题，之后每行一条分录：期间、类别字、凭证号、"
                                   "日期（yyyy-MM-dd）、科目、摘要、借方、贷方；期间、类别字、凭证号相同的相邻各行是一张凭证"));
     line.AddNote(QStringLiteral("借贷不平、科目不在科目表中、凭证号已经记过、违反类别限制的凭证不记，每张一行（期间、类别字、"
-                                "凭证号、原因，TAB 分隔）。"));
+                                "凭证号、原因，TAB 分隔）。几个人同时记同一个凭证号，只有一张记入，其余的以“已经记账”列出。"));
+    line.AddNote(QStringLiteral("账套按 list、audit 的方式打开：账套设置中指定了账套地址（cLedgerUrl）时记入那个账套；"
+                                "密码只发给 --ledger 指定的服务器。"));
     line.AddNote(QStringLiteral("退出码：0 全部记入，4 有凭证未记，1 失败（stderr 一行，带错误号），2 参数错误或文件有错行"
                                 "（stderr 一行，带行号；什么也没记）。"));
     command.AddVerboseOption();
@@ -34,7 +39,9 @@ int RunBook(int argc, char *argv[])
     }
 
     return command.Run(HeadlessCommand::Application::Core, [&] {
-        auto db = data::SqlDatabase::Open(command.Url());
+        // The ledger the settings name, with the password rules of every command.
+        const ledger::LedgerSession session = command.OpenSession();
+        const auto db = std::dynamic_pointer_cast<data::SqlDatabase>(session.ledger->LedgerDatabase());
         bool printed = true;
         const ledger::CsvBookingResult result =
             ledger::BookCsvFile(*db, csv, [&printed](const ledger::Voucher &v, const QString &reason) {

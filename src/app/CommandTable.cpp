@@ -16,7 +16,7 @@ const Command kCommands[] = {
     {"print", "print --ledger URL [--operator NAME] --pdf FILE  把凭证类别打印成 PDF 文件", RunPrint},
     {"export", "export --ledger URL [--operator NAME] --xlsx FILE | --csv FILE  把凭证类别输出成 Excel 或 CSV 文件",
      RunExport},
-    {"book", "book --ledger URL --csv FILE                  把 CSV 文件里的凭证记入账套", RunBook},
+    {"book", "book --ledger URL [--operator NAME] --csv FILE  把 CSV 文件里的凭证记入账套", RunBook},
 };
 
 } // namespace

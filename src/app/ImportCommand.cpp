@@ -1,5 +1,6 @@
 #include "Commands.h"
 
+#include "ArgumentChecks.h"
 #include "ComponentLoader.h"
 #include "ConsoleLines.h"
 #include "ExitCodes.h"
@@ -33,6 +34,11 @@ int RunImport(int argc, char *argv[])
     const QString from = line.Value(QStringLiteral("from"));
     if (from.isEmpty()) {
         ArgumentLine(QStringLiteral("要用 --from 给出来源账套"));
+        return ExitCode::BadArguments;
+    }
+    // As --ledger: a FIFO, device or folder is refused before anything reads it.
+    if (const QString problem = LedgerUrlProblem(from); !problem.isEmpty()) {
+        ArgumentLine(problem);
         return ExitCode::BadArguments;
     }
 

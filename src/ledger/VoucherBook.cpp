@@ -8,6 +8,14 @@ namespace vcat::ledger {
 
 namespace {
 
+// The bookings of one PostgreSQL ledger take turns: "VCAT", "BOOK".
+constexpr qint32 kBookingLockClass = 0x56434154;
+constexpr qint32 kBookingLockKey = 0x424f4f4b;
+// A turn may wait for other bookings' transactions of a thousand vouchers each: longer than the
+// ten seconds a row held by an operator gets, but still bounded (a role that may connect can
+// hold an advisory lock).
+const QString kTurnTimeout = QStringLiteral("120s");
+
 // Lines written by one statement: ten values each, under the 999 values an older SQLite binds.
 constexpr qsizetype kLinesPerInsert = 90;
 
@@ -45,8 +53,18 @@ VoucherBatch::VoucherBatch(data::SqlDatabase &db) : m_db(db), m_transaction(db)
 {
     // A stricter level set for the server would answer the wait for a category row with a
     // serialisation failure instead of the row as committed.
-    if (db.engine() == data::Engine::Postgres)
-        db.Execute(QStringLiteral("SET TRANSACTION ISOLATION LEVEL READ COMMITTED"));
+    if (db.engine() != data::Engine::Postgres)
+        return;
+    db.Execute(QStringLiteral("SET TRANSACTION ISOLATION LEVEL READ COMMITTED"));
+    // Finding a number free and writing its lines are one step against every other booking:
+    // under READ COMMITTED two bookings would both find it free. The bookings take turns for
+    // the whole transaction, as SQLite's write lock makes them. The turn is taken before any
+    // category row and by nothing else, so no cycle of waits forms with a change of a category.
+    const QVariant timeout = db.QueryValue(QStringLiteral("SELECT current_setting('lock_timeout')"));
+    db.QueryValue(QStringLiteral("SELECT set_config('lock_timeout', ?, true)"), {kTurnTimeout});
+    db.QueryValue(QStringLiteral("SELECT pg_advisory_xact_lock(CAST(? AS integer), CAST(? AS integer))"),
+                  {kBookingLockClass, kBookingLockKey});
+    db.QueryValue(QStringLiteral("SELECT set_config('lock_timeout', ?, true)"), {timeout});
 }
 
 const VoucherBatch::Category &VoucherBatch::CategoryOf(const QString &sign)
@@ -112,7 +130,8 @@ void VoucherBatch::Insert(const Voucher &voucher, const QVariant &order)
     }
 }
 
-QString VoucherBatch::Book(const Voucher &voucher, const std::function<void()> &afterOrderRead)
+QString VoucherBatch::Book(const Voucher &voucher, const std::function<void()> &afterOrderRead,
+                          const std::function<void()> &numberFree)
 {
     if (voucher.lines.isEmpty())
         return QStringLiteral("凭证没有分录");
@@ -134,6 +153,8 @@ QString VoucherBatch::Book(const Voucher &voucher, const std::function<void()> &
         return QStringLiteral("科目 %1 不在科目表中").arg(account);
     if (NumberBooked(voucher))
         return QStringLiteral("第 %1 期 %2 字 %3 号凭证已经记账").arg(voucher.period).arg(voucher.sign).arg(voucher.number);
+    if (numberFree)
+        numberFree();
     Insert(voucher, category.order);
     return {};
 }
@@ -143,10 +164,11 @@ void VoucherBatch::Commit()
     m_transaction.Commit();
 }
 
-QString BookVoucher(data::SqlDatabase &db, const Voucher &voucher, const std::function<void()> &afterOrderRead)
+QString BookVoucher(data::SqlDatabase &db, const Voucher &voucher, const std::function<void()> &afterOrderRead,
+                    const std::function<void()> &numberFree)
 {
     VoucherBatch batch(db);
-    const QString refusal = batch.Book(voucher, afterOrderRead);
+    const QString refusal = batch.Book(voucher, afterOrderRead, numberFree);
     if (refusal.isEmpty())
         batch.Commit();
     return refusal;

@@ -44,6 +44,10 @@ struct Voucher {
 //  ones. If this read got there first, the change waits for this transaction.
 //  SQLite: the transaction begins IMMEDIATE, so it holds the ledger's single write lock before
 //  it reads; a change, itself a write transaction, runs wholly before or wholly after.
+// Whether a number is free is read and its lines written with every other booking of the
+// ledger held off until the commit: on PostgreSQL the bookings take turns on an advisory lock
+// of the transaction, taken first (waiting up to 120 s, then DataError 3260); on SQLite the
+// write lock does it. A second booking of the number then refuses it as already booked.
 // Since the locks last until the commit, what was read of a category or the chart is kept for
 // the rest of the transaction. It begins the transaction itself: db must not be inside one.
 class VoucherBatch {
@@ -51,9 +55,10 @@ public:
     explicit VoucherBatch(data::SqlDatabase &db);
 
     // Empty when booked, else why not (nothing of the voucher is written then). afterOrderRead
-    // runs once the category is read, before any line is written (for tests that need to stop
-    // the booking at that point).
-    QString Book(const Voucher &voucher, const std::function<void()> &afterOrderRead = {});
+    // runs once the category is read, numberFree once the number was found free; both before
+    // any line is written (for tests that need to stop the booking at that point).
+    QString Book(const Voucher &voucher, const std::function<void()> &afterOrderRead = {},
+                 const std::function<void()> &numberFree = {});
     void Commit();
 
 private:
@@ -75,6 +80,6 @@ private:
 
 // Books one voucher in a transaction of its own; empty when booked, else the refusal.
 QString BookVoucher(data::SqlDatabase &db, const Voucher &voucher,
-                    const std::function<void()> &afterOrderRead = {});
+                    const std::function<void()> &afterOrderRead = {}, const std::function<void()> &numberFree = {});
 
 } // namespace vcat::ledger

@@ -1,8 +1,11 @@
+#include "FakePgServer.h"
 #include "HostRun.h"
 #include "SqlDatabase.h"
 #include "TestDatabases.h"
 
 #include <QFile>
+#include <QMap>
+#include <QProcess>
 #include <QSqlQuery>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -18,10 +21,20 @@ private slots:
     void initTestCase();
     void book_data();
     void book();
+    void bookFollowsTheStoredLedgerAddress_data();
+    void bookFollowsTheStoredLedgerAddress();
+    void bookSendsThePasswordToTheNamedServer_data();
+    void bookSendsThePasswordToTheNamedServer();
+    void parallelRunsBookEachNumberOnce_data();
+    void parallelRunsBookEachNumberOnce();
 
 private:
+    QString NewLedger(const QString &engine);
+    QString WriteCsv(const QByteArray &rows);
+
     QTemporaryDir m_dir;
     int m_ledgers = 0;
+    int m_files = 0;
 };
 
 namespace {
@@ -45,6 +58,35 @@ QStringList Stored(vcat::data::SqlDatabase &db)
 } // namespace
 
 void BookTest::initTestCase() { QVERIFY(m_dir.isValid()); }
+
+// A ledger of the case's own with the categories 收 and 付, each restricted to 1001 and 1002.
+QString BookTest::NewLedger(const QString &engine)
+{
+    const QString url = HostRun::InitLedger(engine, QStringLiteral("book%1").arg(++m_ledgers), QString(), m_dir.path(),
+                                            HostRun::Environment(m_dir.path()));
+    if (url.isEmpty())
+        return {};
+    auto db = vcat::data::SqlDatabase::Open(url);
+    const QString insert = QStringLiteral("INSERT INTO dsign (csign, isignseq, ctext, itype) VALUES (?, ?, ?, ?)");
+    db->Execute(insert, {"收", 1, "收款凭证", 1});
+    db->Execute(insert, {"付", 2, "付款凭证", 2});
+    for (const char *sign : {"收", "付"}) {
+        for (const char *code : {"1001", "1002"})
+            db->Execute(QStringLiteral("INSERT INTO dsigns (csign, ccode) VALUES (?, ?)"),
+                        {QString::fromUtf8(sign), QString::fromLatin1(code)});
+    }
+    return url;
+}
+
+// The rows after the header, as a file of the case's own.
+QString BookTest::WriteCsv(const QByteArray &rows)
+{
+    const QString path = m_dir.filePath(QStringLiteral("vouchers%1.csv").arg(++m_files));
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(kHeader + rows) != kHeader.size() + rows.size())
+        return {};
+    return path;
+}
 
 void BookTest::book_data()
 {
@@ -111,18 +153,10 @@ void BookTest::book()
     QFETCH(QStringList, stored);
     VCAT_REQUIRE_ENGINE(engine == QLatin1String("sqlite") ? vcat::data::Engine::Sqlite : vcat::data::Engine::Postgres);
     const QProcessEnvironment env = HostRun::Environment(m_dir.path());
-    const QString url = HostRun::InitLedger(engine, QStringLiteral("book%1").arg(++m_ledgers), QString(), m_dir.path(), env);
+    const QString url = NewLedger(engine);
     QVERIFY(!url.isEmpty());
     auto db = vcat::data::SqlDatabase::Open(url);
-    const QString insert = QStringLiteral("INSERT INTO dsign (csign, isignseq, ctext, itype) VALUES (?, ?, ?, ?)");
-    db->Execute(insert, {"收", 1, "收款凭证", 1});
-    db->Execute(insert, {"付", 2, "付款凭证", 2});
-    for (const char *sign : {"收", "付"}) {
-        for (const char *code : {"1001", "1002"})
-            db->Execute(QStringLiteral("INSERT INTO dsigns (csign, ccode) VALUES (?, ?)"),
-                        {QString::fromUtf8(sign), QString::fromLatin1(code)});
-    }
-    const QString path = m_dir.filePath(QStringLiteral("vouchers%1.csv").arg(m_ledgers));
+    const QString path = m_dir.filePath(QStringLiteral("vouchers%1.csv").arg(++m_files));
     QFile file(path);
     QVERIFY(file.open(QIODevice::WriteOnly));
     const bool bom = csv.startsWith("\xEF\xBB\xBF");
@@ -138,6 +172,128 @@ void BookTest::book()
     else
         QCOMPARE(run.err, QStringList{QStringLiteral("vcatset: %1：%2").arg(path, err)});
     QCOMPARE(Stored(*db), stored);
+}
+
+void BookTest::bookFollowsTheStoredLedgerAddress_data()
+{
+    QTest::addColumn<QString>("settingsEngine");
+    QTest::addColumn<QString>("ledgerEngine");
+    QTest::newRow("sqlite settings, sqlite ledger") << QStringLiteral("sqlite") << QStringLiteral("sqlite");
+    QTest::newRow("postgresql settings, postgresql ledger") << QStringLiteral("postgresql") << QStringLiteral("postgresql");
+    QTest::newRow("sqlite settings, postgresql ledger") << QStringLiteral("sqlite") << QStringLiteral("postgresql");
+}
+
+// The settings database names the ledger that holds the categories and vouchers (cLedgerUrl),
+// as list and audit read it. Its own tables are stale: 收 there takes no account but 1002,
+// which the voucher lacks, so a booking judged or stored there refuses it or lands there.
+void BookTest::bookFollowsTheStoredLedgerAddress()
+{
+    QFETCH(QString, settingsEngine);
+    QFETCH(QString, ledgerEngine);
+    VCAT_REQUIRE_ENGINE(vcat::data::Engine::Sqlite);
+    if (settingsEngine == QLatin1String("postgresql") || ledgerEngine == QLatin1String("postgresql"))
+        VCAT_REQUIRE_ENGINE(vcat::data::Engine::Postgres);
+    const QString settingsUrl = NewLedger(settingsEngine);
+    const QString ledgerUrl = NewLedger(ledgerEngine);
+    QVERIFY(!settingsUrl.isEmpty() && !ledgerUrl.isEmpty());
+    auto settings = vcat::data::SqlDatabase::Open(settingsUrl);
+    settings->Execute(QStringLiteral("DELETE FROM dsigns WHERE csign = ? AND ccode = ?"), {"收", "1001"});
+    settings->Execute(QStringLiteral("UPDATE sys_accountset SET cLedgerUrl = ?"), {ledgerUrl});
+    const QString csv = WriteCsv("1,收,1,2026-01-05,1001,货款,500,\n1,收,1,2026-01-05,6001,货款,,500\n");
+    QVERIFY(!csv.isEmpty());
+
+    const HostRun run = HostRun::Start({"book", "--ledger", settingsUrl, "--csv", csv}, HostRun::Environment(m_dir.path()));
+
+    QCOMPARE(run.err, QStringList{});
+    QCOMPARE(run.out, QStringList{});
+    QCOMPARE(run.exitCode, 0);
+    auto ledger = vcat::data::SqlDatabase::Open(ledgerUrl);
+    QCOMPARE(Stored(*ledger), (QStringList{"收 1 1 1 1001", "收 1 1 2 6001"}));
+    QCOMPARE(Stored(*settings), QStringList{});
+}
+
+void BookTest::bookSendsThePasswordToTheNamedServer_data()
+{
+    QTest::addColumn<QString>("variable");
+    QTest::newRow("VCAT_PG_PASSWORD") << QStringLiteral("VCAT_PG_PASSWORD");
+    QTest::newRow("the client library's PGPASSWORD") << QStringLiteral("PGPASSWORD");
+}
+
+// The server on the command line is the operator's: book sends it their password as every other
+// command does. The stand-in server asks for it, records it and refuses the login.
+void BookTest::bookSendsThePasswordToTheNamedServer()
+{
+    QFETCH(QString, variable);
+    vcat::test::FakePgServer server;
+    QProcessEnvironment env = HostRun::Environment(m_dir.path());
+    for (const char *name : {"VCAT_PG_PASSWORD", "PGPASSWORD", "PGSERVICE", "PGSERVICEFILE", "PGSSLMODE"})
+        env.remove(QString::fromLatin1(name));
+    env.insert(QStringLiteral("PGPASSFILE"), QStringLiteral("/nonexistent/pgpass"));
+    env.insert(variable, QStringLiteral("pw-book"));
+    const QString csv = WriteCsv("1,收,1,2026-01-05,1001,货款,500,\n1,收,1,2026-01-05,6001,货款,,500\n");
+
+    const HostRun run = HostRun::Start({"book", "--ledger", server.Url(QStringLiteral("clerk")), "--csv", csv}, env);
+
+    QCOMPARE(server.Passwords(), QByteArrayList{"pw-book"});
+    QCOMPARE(run.exitCode, 1);
+    QCOMPARE(run.err.size(), 1);
+    QVERIFY2(!run.err.first().contains(QStringLiteral("未发送密码")), qPrintable(run.err.first()));
+}
+
+void BookTest::parallelRunsBookEachNumberOnce_data()
+{
+    QTest::addColumn<QString>("engine");
+    QTest::newRow("sqlite") << QStringLiteral("sqlite");
+    QTest::newRow("postgresql") << QStringLiteral("postgresql");
+}
+
+// Two operators book the same file at once. Every voucher number ends up booked once, by one
+// of them, and the other names it as already booked: no number is stored twice, none lost.
+void BookTest::parallelRunsBookEachNumberOnce()
+{
+    QFETCH(QString, engine);
+    VCAT_REQUIRE_ENGINE(engine == QLatin1String("sqlite") ? vcat::data::Engine::Sqlite : vcat::data::Engine::Postgres);
+    const QString url = NewLedger(engine);
+    QVERIFY(!url.isEmpty());
+    auto db = vcat::data::SqlDatabase::Open(url);
+    db->Execute(QStringLiteral("INSERT INTO dsign (csign, isignseq, ctext, itype) VALUES (?, ?, ?, ?)"), {"记", 3, "记账凭证", 0});
+    constexpr int kVouchers = 3000;
+    QByteArray rows;
+    for (int n = 1; n <= kVouchers; ++n) {
+        const QByteArray number = QByteArray::number(n);
+        rows += "1,记," + number + ",2026-01-05,1001,收款,10,\n1,记," + number + ",2026-01-05,6001,收款,,10\n";
+    }
+    const QString csv = WriteCsv(rows);
+    QVERIFY(!csv.isEmpty());
+    const QProcessEnvironment env = HostRun::Environment(m_dir.path());
+    const QStringList args{"book", "--ledger", url, "--csv", csv};
+
+    QProcess first;
+    QProcess second;
+    HostRun::Launch(first, args, env);
+    HostRun::Launch(second, args, env);
+    const HostRun runs[] = {HostRun::Finish(first), HostRun::Finish(second)};
+
+    QMap<int, int> refusals; // number -> times refused
+    for (const HostRun &run : runs) {
+        QCOMPARE(run.err, QStringList{});
+        QVERIFY2(run.exitCode == 0 || run.exitCode == 4, qPrintable(QString::number(run.exitCode)));
+        QCOMPARE(run.exitCode == 4, !run.out.isEmpty());
+        for (const QString &line : run.out) {
+            const QStringList fields = line.split(QLatin1Char('\t'));
+            QCOMPARE(fields.size(), 4);
+            QCOMPARE(fields.at(3), QStringLiteral("第 1 期 记 字 %1 号凭证已经记账").arg(fields.at(2)));
+            ++refusals[fields.at(2).toInt()];
+        }
+    }
+    QCOMPARE(refusals.size(), kVouchers);
+    QCOMPARE(refusals.firstKey(), 1);
+    QCOMPARE(refusals.lastKey(), kVouchers);
+    QCOMPARE(refusals.values().count(1), kVouchers);
+    QCOMPARE(db->QueryValue(QStringLiteral("SELECT count(*) FROM GL_accvouch")).toInt(), 2 * kVouchers);
+    QCOMPARE(db->QueryValue(QStringLiteral("SELECT count(*) FROM (SELECT DISTINCT iperiod, csign, ino_id, inid "
+                                           "FROM GL_accvouch) v")).toInt(),
+             2 * kVouchers);
 }
 
 QTEST_GUILESS_MAIN(BookTest)

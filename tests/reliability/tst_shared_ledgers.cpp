@@ -161,6 +161,8 @@ private slots:
     void renumberingMeetsABookingInProgress();
     void ruleSavedWhileBooking_data();
     void ruleSavedWhileBooking();
+    void sameNumberBookedAtOnce_data();
+    void sameNumberBookedAtOnce();
 };
 
 void TestSharedLedgers::killedMidWork_data()
@@ -489,6 +491,49 @@ void TestSharedLedgers::ruleSavedWhileBooking()
         QCOMPARE(booking, QStringLiteral("booked 1\n"));
         QCOMPARE(booked, 2);
     }
+}
+
+void TestSharedLedgers::sameNumberBookedAtOnce_data()
+{
+    QTest::addColumn<Engine>("engine");
+    for (Engine engine : test::TestEngines())
+        QTest::newRow(test::EngineName(engine).toUtf8().constData()) << engine;
+}
+
+// Two operators book 记 99 of period 1. The first has found the number free and stops before
+// writing it; the second, starting then, waits for the first to end instead of finding the
+// number free as well, and then refuses its voucher as already booked: the number is stored once.
+void TestSharedLedgers::sameNumberBookedAtOnce()
+{
+    QFETCH(Engine, engine);
+    VCAT_REQUIRE_ENGINE(engine);
+    SharedLedger ledger(engine);
+    const QStringList args{ledger.url, QStringLiteral("checked"), QStringLiteral("记")};
+
+    QProcess first;
+    first.start(QStringLiteral(VOUCHER_WRITER_PATH), args);
+    QVERIFY(first.waitForStarted());
+    QCOMPARE(NextLine(first), QByteArray("ready\n"));
+    QProcess second;
+    second.start(QStringLiteral(VOUCHER_WRITER_PATH), args);
+    QVERIFY(second.waitForStarted());
+    const bool waited = WaitsForALock(ledger.url, engine, second);
+    // Let a second that found the number free go on too, so that the case ends either way.
+    if (!waited && second.canReadLine())
+        second.write("go\n");
+    first.write("go\n");
+    first.closeWriteChannel();
+    second.closeWriteChannel();
+    QVERIFY(Ended(first));
+    QVERIFY(Ended(second));
+
+    QCOMPARE(QString::fromUtf8(first.readAll()), QStringLiteral("booked 1\n"));
+    QCOMPARE(QString::fromUtf8(second.readAll()), QStringLiteral("refused 第 1 期 记 字 99 号凭证已经记账\n"));
+    QVERIFY2(waited, "the second booking did not wait for the first");
+    auto again = SqlDatabase::Open(ledger.url);
+    QCOMPARE(again->QueryValue(QStringLiteral("select count(*) from GL_accvouch where iperiod=1 and csign=? and ino_id=99"),
+                               {QStringLiteral("记")}).toInt(),
+             2);
 }
 
 QTEST_MAIN(TestSharedLedgers)

@@ -6,6 +6,9 @@
 //   voucher_writer URL hold SIGN
 // Books one voucher under SIGN but stops once its category's order is read: prints "ready",
 // goes on when a line arrives on stdin, then prints "booked 1".
+//   voucher_writer URL checked SIGN
+// The same, but stops once the voucher's number was found free, just before its lines are
+// written.
 // A failure prints "error NUMBER DESCRIPTION", a refused voucher "refused REASON"; both exit
 // with 1.
 #include "DataError.h"
@@ -56,8 +59,9 @@ int main(int argc, char *argv[])
     QCoreApplication app(argc, argv);
     const QStringList args = app.arguments();
     QTextStream out(stdout);
-    if (args.size() < 3 || args.size() != (args.at(2) == QLatin1String("hold") ? 4 : 3)) {
-        out << "usage: voucher_writer URL loop | URL hold SIGN" << Qt::endl;
+    const bool stops = args.size() > 2 && (args.at(2) == QLatin1String("hold") || args.at(2) == QLatin1String("checked"));
+    if (args.size() < 3 || args.size() != (stops ? 4 : 3)) {
+        out << "usage: voucher_writer URL loop | URL hold SIGN | URL checked SIGN" << Qt::endl;
         return 2;
     }
     try {
@@ -70,12 +74,15 @@ int main(int argc, char *argv[])
                 out << "booked " << i + 1 << Qt::endl;
                 QThread::usleep(200);
             }
-        } else if (args.at(2) == QLatin1String("hold")) {
-            const QString refusal = ledger::BookVoucher(*db, MakeVoucher(args.at(3), 99), [&out] {
+        } else if (stops) {
+            const auto stop = [&out] {
                 out << "ready" << Qt::endl;
                 QTextStream in(stdin);
                 in.readLine();
-            });
+            };
+            const bool hold = args.at(2) == QLatin1String("hold");
+            const QString refusal = ledger::BookVoucher(*db, MakeVoucher(args.at(3), 99), hold ? stop : std::function<void()>(),
+                                                        hold ? std::function<void()>() : stop);
             if (Refused(out, refusal))
                 return 1;
             out << "booked 1" << Qt::endl;

@@ -64,9 +64,15 @@ bool SqliteProfile::Prepare(const ConnectionUrl &url, bool create) const
 {
     if (url.path == QLatin1String(":memory:"))
         return true;
+    const QFileInfo file(url.path);
+    // Wherever the path came from (the command line, an address stored in a ledger): a FIFO
+    // would hold the open until some writer came, a device or folder holds no database.
+    if (file.exists() && !file.isFile())
+        throw DataError(DataErrorNumber::ConnectionLost,
+                        QStringLiteral("无法打开数据库 %1: 不是普通文件").arg(url.Display()), QStringLiteral("Open"), {}, {});
     // An empty file (as a temporary name made for a new ledger) holds nothing to keep.
-    if (QFileInfo::exists(url.path))
-        return create && QFileInfo(url.path).size() == 0;
+    if (file.exists())
+        return create && file.size() == 0;
     // The driver creates a missing file; only OpenOrCreate may do that.
     if (!create)
         throw DataError(DataErrorNumber::ConnectionLost,
