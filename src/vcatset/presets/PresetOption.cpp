@@ -11,6 +11,33 @@ namespace vcat {
 
 PresetOption::PresetOption(QWidget *parent) : QRadioButton(parent) {}
 
+QRect PresetOption::CaptionRect() const
+{
+    QStyleOptionButton opt;
+    initStyleOption(&opt);
+    QRect textRect = style()->subElementRect(QStyle::SE_RadioButtonContents, &opt, this);
+    textRect.setRight(rect().right());
+    textRect.setTop(rect().top());
+    textRect.setBottom(rect().bottom());
+    return textRect;
+}
+
+QStringList PresetOption::CaptionLines() const
+{
+    QTextLayout layout(text(), font());
+    QTextOption wrap;
+    wrap.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    layout.setTextOption(wrap);
+    layout.beginLayout();
+    QStringList lines;
+    for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+        line.setLineWidth(CaptionRect().width());
+        lines << text().mid(line.textStart(), line.textLength()).trimmed();
+    }
+    layout.endLayout();
+    return lines;
+}
+
 void PresetOption::paintEvent(QPaintEvent *)
 {
     QStylePainter p(this);

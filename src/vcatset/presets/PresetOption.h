@@ -11,6 +11,11 @@ class PresetOption : public QRadioButton {
 public:
     explicit PresetOption(QWidget *parent = nullptr);
 
+    // The caption's lines as drawn.
+    QStringList CaptionLines() const;
+    // Where the caption is drawn.
+    QRect CaptionRect() const;
+
 protected:
     void paintEvent(QPaintEvent *event) override;
     bool hitButton(const QPoint &pos) const override;
