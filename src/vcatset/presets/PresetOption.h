@@ -5,7 +5,8 @@
 namespace vcat {
 
 // An option button whose caption wraps inside its box instead of being cut off: the long
-// caption of the five-category scheme needs two lines at the given size.
+// caption of the five-category scheme needs two lines at the given size. Lines break only at
+// the blanks between the names, never inside a name.
 class PresetOption : public QRadioButton {
     Q_OBJECT
 public:
