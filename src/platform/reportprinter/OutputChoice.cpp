@@ -1,9 +1,12 @@
 #include "OutputChoice.h"
 
+#include <QDir>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QPaintEngine>
 #include <QPrintDialog>
 #include <QPrinter>
+#include <QStandardPaths>
 
 namespace vcat {
 
@@ -31,7 +34,13 @@ private:
 
 } // namespace
 
-QString AskExportFile(QWidget *owner, const OutputGuard &guard)
+QString ExportFolder()
+{
+    const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    return !documents.isEmpty() && QFileInfo(documents).isDir() ? documents : QDir::homePath();
+}
+
+QString AskExportFile(QWidget *owner, const OutputGuard &guard, const QString &name)
 {
     const QString xlsx = QStringLiteral("Excel 工作簿 (*.xlsx)");
     const QString csv = QStringLiteral("CSV 文件，UTF-8 (*.csv)");
@@ -40,8 +49,16 @@ QString AskExportFile(QWidget *owner, const OutputGuard &guard)
     dialog.setFileMode(QFileDialog::AnyFile);
     dialog.setNameFilters({xlsx, csv});
     dialog.setDefaultSuffix(QStringLiteral("xlsx"));
-    QObject::connect(&dialog, &QFileDialog::filterSelected, &dialog, [&dialog, csv](const QString &filter) {
-        dialog.setDefaultSuffix(filter == csv ? QStringLiteral("csv") : QStringLiteral("xlsx"));
+    dialog.setDirectory(ExportFolder());
+    if (!name.isEmpty())
+        dialog.selectFile(name + QStringLiteral(".xlsx"));
+    QObject::connect(&dialog, &QFileDialog::filterSelected, &dialog, [&dialog, csv, name](const QString &filter) {
+        const QString suffix = filter == csv ? QStringLiteral("csv") : QStringLiteral("xlsx");
+        dialog.setDefaultSuffix(suffix);
+        // The proposed name follows the type while the user has not typed another.
+        const QStringList typed = dialog.selectedFiles();
+        if (!name.isEmpty() && typed.size() == 1 && QFileInfo(typed.constFirst()).completeBaseName() == name)
+            dialog.selectFile(name + QLatin1Char('.') + suffix);
     });
     for (;;) {
         if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())

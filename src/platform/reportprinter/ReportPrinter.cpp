@@ -1,17 +1,19 @@
 #include "ReportPrinter.h"
 
+#include "PageSetupDialog.h"
 #include "PaperCodes.h"
 #include "PdfReport.h"
 #include "ReportContent.h"
 #include "ReportRenderer.h"
 
 #include <QApplication>
-#include <QPageSetupDialog>
 #include <QPrintDialog>
 #include <QPrintPreviewDialog>
 #include <QPrinter>
 
+#include <cmath>
 #include <exception>
+#include <utility>
 
 namespace vcat {
 
@@ -36,12 +38,21 @@ QWidget *ReportPrinter::OwnerWindow() const
 
 void ReportPrinter::SetOwnerWindow(qintptr handle) { m_owner = handle; }
 
-void ReportPrinter::Output(const ReportContent &content, QPrinter &printer) const
+void ReportPrinter::Output(const ReportContent &content, QPrinter &printer)
 {
-    if (PrintsToFile(printer))
+    if (PrintsToFile(printer)) {
         WriteReportPdf(content, printer.pageLayout(), printer.outputFileName(), Guard().protectedFiles);
-    else
+        emit Written(printer.outputFileName(), WrittenBy::Print);
+    } else {
         RenderReport(content, printer);
+    }
+}
+
+void ReportPrinter::ExportRan()
+{
+    const QString chosen = std::exchange(m_exportChosen, QString());
+    if (!chosen.isEmpty())
+        emit Written(chosen, WrittenBy::Export);
 }
 
 void ReportPrinter::PrintReport()
@@ -88,17 +99,19 @@ qint32 ReportPrinter::PageSetup(qint32 &first, qint32 &second, QString &text)
     Q_UNUSED(first)
     Q_UNUSED(second)
     Q_UNUSED(text)
-    QPrinter printer(QPrinter::HighResolution);
-    printer.setPageLayout(ReportPageLayout(*this));
-    QPageSetupDialog dialog(&printer, OwnerWindow());
-    dialog.setWindowTitle(QStringLiteral("页面设置"));
+    // Only what the page settings keep: the paper and its orientation.
+    const double saved = PaperSize();
+    const int code = saved > 0 && saved < kFirstUnsavedPaperCode ? int(std::lround(saved)) : 0;
+    PageSetupDialog dialog(code, Orientation() == 1, OwnerWindow());
     if (dialog.exec() != QDialog::Accepted)
         return -1;
-    const QPageLayout layout = printer.pageLayout();
-    const qint32 orientation = layout.orientation() == QPageLayout::Landscape ? 1 : 0;
-    return orientation * kLandscapeCode + CodeForPageSize(layout.pageSize());
+    return (dialog.Landscape() ? kLandscapeCode : 0) + dialog.PaperCode();
 }
 
-QString ReportPrinter::ChooseExportFile() { return AskExportFile(OwnerWindow(), Guard()); }
+QString ReportPrinter::ChooseExportFile()
+{
+    m_exportChosen = AskExportFile(OwnerWindow(), Guard(), m_exportName);
+    return m_exportChosen;
+}
 
 } // namespace vcat

@@ -40,15 +40,29 @@ public:
     // The owner of the dialogs: the window of SetOwnerWindow, else the active window.
     QWidget *OwnerWindow() const;
 
+    enum class WrittenBy { Print, Export };
+
+    // The name (without ending) that the export's save dialog proposes.
+    void SetExportName(const QString &name) { m_exportName = name; }
+    // After an export ran: the file chosen in its dialog was written whole (a failure throws
+    // before this), so Written tells it; nothing when the dialog was cancelled.
+    void ExportRan();
+
+signals:
+    // A file chosen in a dialog was written whole: the export's, or the print's PDF.
+    void Written(const QString &path, vcat::ReportPrinter::WrittenBy by);
+
 protected:
     // The export's save dialog; a choice of a protected file keeps it open.
     QString ChooseExportFile() override;
 
 private:
     // On the printer, or, when it prints to a PDF file, that file through WriteOutputFile.
-    void Output(const ReportContent &content, QPrinter &printer) const;
+    void Output(const ReportContent &content, QPrinter &printer);
 
     qintptr m_owner = 0;
+    QString m_exportName;
+    QString m_exportChosen;   // by the last export's dialog
 };
 
 } // namespace vcat

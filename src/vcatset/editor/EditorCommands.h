@@ -28,6 +28,8 @@ struct Command {
     const char *image;    // image key of ImageList1 (toolbar only); nullptr none
     int shortcut;         // key combination, never shown by the context menu; 0 none
     bool needsRows;       // switched by SetCommandsEnabled
+    char access = 0;      // access letter of its menu items, shown as "(&A)" after the caption
+    int tipKey = 0;       // a key the window answers itself (F1), named in the tooltip
 };
 
 // A toolbar button, menu item or context item: the action of a command, or a separator.
@@ -52,11 +54,19 @@ std::span<const CommandMenu> CommandMenus();
 // The item of that name that shows a command, on the given surface or on any; null if none.
 const CommandItem *FindCommandItem(const QString &name, std::optional<CommandSurface> surface = std::nullopt);
 
+// A key as the window's texts name it: "Ctrl+P", "F1", arrows as "↑" and "↓" (Qt's own
+// names of the arrows read 上方向 in Chinese).
+QString KeyText(int key);
+// A toolbar tooltip with the key that runs its command: "打印（Ctrl+P）"; the tip alone without.
+QString TipWithKey(const QString &tip, int key);
+
 // Dispatch keys of the commands that have no toolbar button.
 namespace CommandKey {
 inline constexpr char Setup[] = "Setup";
 inline constexpr char Calculator[] = "Calc";
 inline constexpr char Calendar[] = "Cale";
+inline constexpr char MoveUp[] = "Up";
+inline constexpr char MoveDown[] = "Down";
 } // namespace CommandKey
 
 } // namespace vcat

@@ -57,6 +57,7 @@ void frmVCAT::Form_Load()
     bAdding = false;
     grdDisMod->SetAccentColor(QColor(128, 255, 255));
     lblUseMsg->setText(LoadText(48));
+    FitInUseMarker();
     cmdUp->setIcon(ResourceBitmapIcon(103));
     cmdDown->setIcon(ResourceBitmapIcon(102));
     CategoryStore::OpenCategorySets();

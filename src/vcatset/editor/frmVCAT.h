@@ -2,6 +2,7 @@
 
 #include "StoreOutcome.h"
 #include "EditorRows.h"
+#include "ReportPrinter.h"
 
 #include <QDialog>
 #include <QHash>
@@ -17,6 +18,7 @@ class QLabel;
 class QMenu;
 class QMenuBar;
 class QPushButton;
+class QStatusBar;
 class QTableWidget;
 class QToolBar;
 
@@ -26,7 +28,6 @@ class EditGrid;
 class GridList;
 class HelpWindow;
 class PrintGrid;
-class ReportPrinter;
 struct Command;
 struct CommandItem;
 
@@ -71,6 +72,10 @@ public slots:
     void ShowCalendar();
     void cmdUp_Click();
     void cmdDown_Click();
+    // The Edit menu's moves (Ctrl+Up, Ctrl+Down): typed in an open cell editor they move
+    // nothing and leave the edit open.
+    void barUp_Click();
+    void barDown_Click();
 
 signals:
     // Raised by the one dispatch before it runs a command, with the command's key.
@@ -126,6 +131,8 @@ protected:
 private:
     void BuildLayout();
     void BuildInUseMarker();
+    void ShowWrittenFile(const QString &path, ReportPrinter::WrittenBy by);
+    void FitInUseMarker();
     void BuildCommands();
     QAction *NewCommandAction(const Command &command);
     void PlaceCommandItem(const CommandItem &item);
@@ -168,6 +175,8 @@ private:
     QPushButton *cmdUp = nullptr;
     QPushButton *cmdDown = nullptr;
     QLabel *Label1 = nullptr;
+    QStatusBar *m_statusBar = nullptr;
+    QLabel *lblWritten = nullptr;   // in the status bar: the file an output last wrote
     HelpWindow *m_help = nullptr;
     QMenu *mnuRight = nullptr;
 

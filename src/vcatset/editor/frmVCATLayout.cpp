@@ -9,10 +9,15 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QMenuBar>
+#include <QDir>
+#include <QFileInfo>
 #include <QPushButton>
+#include <QStatusBar>
 #include <QTableWidget>
 #include <QToolBar>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace vcat {
 
@@ -95,6 +100,26 @@ void frmVCAT::BuildLayout()
     m_labelTop = 4020;
     Label1->move(TwipsToPxX(60, this), TwipsToPxY(m_labelTop, this));
     Label1->adjustSize(); // sizes itself to its text
+
+    // Below the client area, as the menu bar is above it: which file an output wrote.
+    m_statusBar = new QStatusBar(this);
+    m_statusBar->setObjectName(QStringLiteral("statusBar"));
+    m_statusBar->setSizeGripEnabled(false);
+    lblWritten = new QLabel(m_statusBar);
+    lblWritten->setObjectName(QStringLiteral("lblWritten"));
+    m_statusBar->addWidget(lblWritten, 1);
+    layout->addWidget(m_statusBar);
+    connect(ReportPrinter1, &ReportPrinter::Written, this, &frmVCAT::ShowWrittenFile);
+}
+
+void frmVCAT::ShowWrittenFile(const QString &path, ReportPrinter::WrittenBy by)
+{
+    const QString file = QDir::toNativeSeparators(QFileInfo(path).absoluteFilePath());
+    const QString text = by == ReportPrinter::WrittenBy::Export ? QStringLiteral("已输出到文件：%1").arg(file)
+                                                                 : QStringLiteral("已打印到文件：%1").arg(file);
+    // A long path loses its middle, never its file name; the whole text is the tooltip.
+    lblWritten->setToolTip(text);
+    lblWritten->setText(lblWritten->fontMetrics().elidedText(text, Qt::ElideMiddle, m_client->width() - 8));
 }
 
 // Picture1 on the toolbar: grey box, red outline, red "in use" text; hidden until a row in use.
@@ -104,20 +129,33 @@ void frmVCAT::BuildInUseMarker()
     picture->setObjectName(QStringLiteral("Picture1"));
     picture->setStyleSheet(QStringLiteral("QFrame#Picture1 { background-color: rgb(192, 192, 192); border: none; }"));
     Picture1 = picture;
-    Place(Picture1, 5040, 0, 870, 375);
 
     Shape2 = new QFrame(Picture1);
     Shape2->setObjectName(QStringLiteral("Shape2"));
     Shape2->setStyleSheet(QStringLiteral("QFrame#Shape2 { border: 1px solid rgb(255, 0, 0); background: transparent; }"));
-    Place(Shape2, 120, 60, 690, 255);
 
     lblUseMsg = new QLabel(QStringLiteral("已使用"), Picture1);
     lblUseMsg->setObjectName(QStringLiteral("lblUseMsg"));
     lblUseMsg->setAlignment(Qt::AlignCenter);
     lblUseMsg->setStyleSheet(QStringLiteral("QLabel#lblUseMsg { color: rgb(255, 0, 0); background: transparent; }"));
     lblUseMsg->setFont(CjkFont(9));
-    Place(lblUseMsg, 135, 120, 720, 180);
+    FitInUseMarker();
     Picture1->hide();
+}
+
+// The outline keeps its design size (690 x 255 twips) unless the text needs more, and the
+// text is centred inside the outline, clear of it: a CJK line is taller than 180 twips.
+void frmVCAT::FitInUseMarker()
+{
+    const QFontMetrics metrics(lblUseMsg->font());
+    const int border = 1;
+    const QSize text(metrics.horizontalAdvance(lblUseMsg->text()), metrics.height());
+    const QSize shape(std::max(TwipsToPxX(690, this), text.width() + 2 * (border + TwipsToPxX(60, this))),
+                      std::max(TwipsToPxY(255, this), text.height() + 2 * (border + TwipsToPxY(15, this))));
+    const QPoint margin(TwipsToPxX(90, this), TwipsToPxY(60, this));
+    Picture1->setGeometry(TwipsToPxX(5040, this), 0, shape.width() + 2 * margin.x(), shape.height() + 2 * margin.y());
+    Shape2->setGeometry(QRect(margin, shape));
+    lblUseMsg->setGeometry(Shape2->geometry().adjusted(border, border, -border, -border));
 }
 
 void frmVCAT::PlaceToolbar()

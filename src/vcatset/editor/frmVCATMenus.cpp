@@ -10,8 +10,9 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
-#include <QShortcut>
 #include <QToolBar>
+
+#include <utility>
 
 namespace vcat {
 
@@ -26,6 +27,28 @@ struct Image {
 
 constexpr Image Images[] = {{"print", 141}, {"preview", 140}, {"dout", 177}, {"add", 100},
                             {"del", 114},   {"help", 125},     {"exit", 118}};
+
+// A menu item's text: the caption with its access letter. Qt would name the arrows of a
+// shortcut in words (上方向); the item shows them as the tooltips and the help do.
+QString MenuText(const Command &command, const QString &caption)
+{
+    QString text = caption;
+    if (command.access)
+        text += QStringLiteral("(&%1)").arg(QLatin1Char(command.access));
+    const int key = QKeyCombination::fromCombined(command.shortcut).key();
+    if (key == Qt::Key_Up || key == Qt::Key_Down)
+        text += QLatin1Char('\t') + KeyText(command.shortcut);
+    return text;
+}
+
+const Command *CommandOf(const QString &name)
+{
+    for (const Command &command : Commands()) {
+        if (QLatin1String(command.name) == name)
+            return &command;
+    }
+    return nullptr;
+}
 
 } // namespace
 
@@ -49,27 +72,19 @@ void frmVCAT::BuildCommands()
         PlaceCommandItem(item);
     PlaceToolbar();
 
-    // The order buttons are commands too, but not of the table: they never leave the frame.
+    // The order buttons run the Edit menu's moves; the grid keeps Tab for its cells, so the
+    // keyboard reaches them by the moves' keys, and the focus stays in the grid.
     connect(cmdUp, &QPushButton::clicked, this, [this] { RunGuarded([this] { cmdUp_Click(); }); });
     connect(cmdDown, &QPushButton::clicked, this, [this] { RunGuarded([this] { cmdDown_Click(); }); });
-    // The grid keeps Tab for its cells, so the keyboard reaches the buttons by their keys; the
-    // focus stays in the grid, and the key again moves the same category on.
-    const auto orderKey = [this](QPushButton *button, Qt::Key key, const QString &tip, void (frmVCAT::*click)()) {
-        auto *shortcut = new QShortcut(QKeySequence(Qt::CTRL | key), this);
-        connect(shortcut, &QShortcut::activated, this, [this, click] {
-            // Typed in an open cell editor the key moves nothing and leaves the edit open.
-            if (grdDisMod->EditState() == 0)
-                RunGuarded([this, click] { (this->*click)(); });
-        });
-        button->setToolTip(tip);
-    };
-    orderKey(cmdUp, Qt::Key_Up, QStringLiteral("上移（Ctrl+↑）"), &frmVCAT::cmdUp_Click);
-    orderKey(cmdDown, Qt::Key_Down, QStringLiteral("下移（Ctrl+↓）"), &frmVCAT::cmdDown_Click);
+    for (const auto &[button, name] : {std::pair{cmdUp, "barUp"}, std::pair{cmdDown, "barDown"}}) {
+        const Command &move = *CommandOf(QLatin1String(name));
+        button->setToolTip(TipWithKey(QString::fromUtf8(move.caption), move.shortcut));
+    }
 }
 
 QAction *frmVCAT::NewCommandAction(const Command &command)
 {
-    auto *action = new QAction(QString::fromUtf8(command.caption), this);
+    auto *action = new QAction(MenuText(command, QString::fromUtf8(command.caption)), this);
     action->setObjectName(QLatin1String(command.name));
     action->setData(QLatin1String(command.command));
     if (command.shortcut)
@@ -121,6 +136,8 @@ void frmVCAT::Dispatch(const QString &command)
         {QLatin1String(CommandKey::Setup), &frmVCAT::SetupPage},
         {QLatin1String(CommandKey::Calculator), &frmVCAT::ShowCalculator},
         {QLatin1String(CommandKey::Calendar), &frmVCAT::ShowCalendar},
+        {QLatin1String(CommandKey::MoveUp), &frmVCAT::barUp_Click},
+        {QLatin1String(CommandKey::MoveDown), &frmVCAT::barDown_Click},
     };
     const Run run = commands.value(command);
     if (!run)
@@ -138,9 +155,9 @@ void frmVCAT::LoadCaptions()
     for (const Command &command : Commands()) {
         QAction *action = m_actions.value(QLatin1String(command.name));
         if (command.text)
-            action->setText(LoadText(command.text));
+            action->setText(MenuText(command, LoadText(command.text)));
         if (command.tip)
-            action->setToolTip(LoadText(command.tip));
+            action->setToolTip(TipWithKey(LoadText(command.tip), command.shortcut ? command.shortcut : command.tipKey));
         if (command.buttonText)
             action->setIconText(LoadText(command.buttonText));
     }

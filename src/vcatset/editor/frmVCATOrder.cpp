@@ -44,6 +44,18 @@ void frmVCAT::MoveCurrentRow(int step)
 void frmVCAT::cmdUp_Click() { MoveCurrentRow(-1); }
 void frmVCAT::cmdDown_Click() { MoveCurrentRow(1); }
 
+void frmVCAT::barUp_Click()
+{
+    if (grdDisMod->EditState() == 0)
+        cmdUp_Click();
+}
+
+void frmVCAT::barDown_Click()
+{
+    if (grdDisMod->EditState() == 0)
+        cmdDown_Click();
+}
+
 // Asked on closing after moves. False keeps the window open: the renumbering failed and
 // wrote nothing, so the user may try again or close without saving.
 bool frmVCAT::AskAndSaveOrder()

@@ -62,7 +62,11 @@ bool RunExport(QWidget *window, ReportPrinter &printer, PrintGrid &grdPrint, con
     std::optional<BusyPointer> busy;
     if (window)
         busy.emplace(*window);
-    return ExportListing(printer, grdPrint, notices);
+    printer.SetExportName(QStringLiteral("凭证类别"));
+    const bool ran = ExportListing(printer, grdPrint, notices);
+    if (ran)
+        printer.ExportRan();
+    return ran;
 }
 
 } // namespace vcat

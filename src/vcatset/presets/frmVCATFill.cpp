@@ -194,6 +194,9 @@ void frmVCATFill::keyPressEvent(QKeyEvent *event)
 
 void frmVCATFill::showEvent(QShowEvent *event)
 {
+    // The dialog is answered from the keyboard (no Enter, no Esc): where the keyboard is shows
+    // from the start, not only after a first Tab.
+    setAttribute(Qt::WA_KeyboardFocusChange);
     // Centred on the screen, not over a parent window.
     if (!testAttribute(Qt::WA_Moved)) {
         if (const QScreen *s = screen()) {

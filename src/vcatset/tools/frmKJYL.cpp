@@ -21,6 +21,15 @@ constexpr int Rows = 13;
 constexpr int Cols = 3;
 constexpr int ColumnWidths[Cols] = {500, 1080, 1080};   // twips
 constexpr int HeaderHeight = 400;                        // twips
+constexpr int ClientWidth = 2985;                        // twips
+constexpr int GridHeight = 3240;                         // twips
+constexpr int ButtonWidth = 948;                         // twips
+constexpr int ButtonHeight = 348;                        // twips
+// Around the exit button, so that it sits wholly inside the window at every scale.
+constexpr int ButtonMargin = 90;                         // twips
+constexpr int ClientHeight = GridHeight + ButtonMargin + ButtonHeight + ButtonMargin;
+// The row of the period the operating date falls in.
+const QColor OperatingPeriodColour(255, 244, 190);
 
 QString DateText(const QDate &date)
 {
@@ -35,18 +44,19 @@ frmKJYL::frmKJYL(QWidget *parent)
 {
     setObjectName(QStringLiteral("frmKJYL"));
     setWindowTitle(QStringLiteral("会计日历"));
-    setFixedSize(TwipsToPxX(2985), TwipsToPxY(3585));
+    setFixedSize(TwipsToPxX(ClientWidth, this), TwipsToPxY(ClientHeight, this));
 
     // Created first: the button comes first in the tab order and has the focus.
     Command1 = new QPushButton(QStringLiteral("退出"), this);
     Command1->setObjectName(QStringLiteral("Command1"));
-    Command1->setGeometry(TwipsRect(2010, 3255, 948, 348, this));
+    Command1->setGeometry(TwipsRect(ClientWidth - ButtonMargin - ButtonWidth, GridHeight + ButtonMargin,
+                                    ButtonWidth, ButtonHeight, this));
     Command1->setDefault(true);
     connect(Command1, &QPushButton::clicked, this, &QDialog::accept);
 
     MsGrid1 = new QTableWidget(Rows, Cols, this);
     MsGrid1->setObjectName(QStringLiteral("MsGrid1"));
-    MsGrid1->setGeometry(TwipsRect(0, 0, 2985, 3240, this));
+    MsGrid1->setGeometry(TwipsRect(0, 0, ClientWidth, GridHeight, this));
     MsGrid1->setFont(CjkFont(9));
     MsGrid1->setEditTriggers(QAbstractItemView::NoEditTriggers);
     MsGrid1->horizontalHeader()->hide();
@@ -96,7 +106,34 @@ void frmKJYL::Form_Load()
         MsGrid1->item(i, 1)->setText(DateText(ledger->PeriodDate(static_cast<qint16>(i - 1), 0)));
         MsGrid1->item(i, 2)->setText(DateText(ledger->PeriodDate(static_cast<qint16>(i - 1), 1)));
     }
+    MarkOperatingPeriod(ledger->OperatingDate());
     MsGrid1->setCurrentCell(1, 1);
+}
+
+// The user's bearings: the period the operating date falls in stands out, bold on a light
+// ground, and says why.
+void frmKJYL::MarkOperatingPeriod(const QDate &date)
+{
+    m_operatingPeriod = 0;
+    for (int r = 1; r < Rows && date.isValid(); ++r) {
+        const QDate first = QDate::fromString(MsGrid1->item(r, 1)->text(), QStringLiteral("yyyy.MM.dd"));
+        const QDate last = QDate::fromString(MsGrid1->item(r, 2)->text(), QStringLiteral("yyyy.MM.dd"));
+        if (first.isValid() && last.isValid() && first <= date && date <= last) {
+            m_operatingPeriod = r;
+            break;
+        }
+    }
+    if (!m_operatingPeriod)
+        return;
+    const QString tip = QStringLiteral("操作日期 %1 所在的会计期间").arg(DateText(date));
+    for (int c = 0; c < Cols; ++c) {
+        QTableWidgetItem *item = MsGrid1->item(m_operatingPeriod, c);
+        QFont bold = MsGrid1->font();
+        bold.setBold(true);
+        item->setFont(bold);
+        item->setBackground(OperatingPeriodColour);
+        item->setToolTip(tip);
+    }
 }
 
 // The data rows share what the header row leaves of the grid, so all twelve show without a

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QDate>
 #include <QDialog>
 
 class QPushButton;
@@ -18,12 +19,18 @@ public:
     QTableWidget *MsGrid1 = nullptr;
     QPushButton *Command1 = nullptr;
 
+    // The row of the period the operating date falls in; 0 when it is in none of the twelve.
+    int OperatingPeriod() const { return m_operatingPeriod; }
+
 protected:
     void showEvent(QShowEvent *event) override;
 
 private:
     void Form_Load();
     void FitDataRows();
+    void MarkOperatingPeriod(const QDate &date);
+
+    int m_operatingPeriod = 0;
 };
 
 } // namespace vcat

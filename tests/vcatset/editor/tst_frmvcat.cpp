@@ -5,16 +5,19 @@
 #include "HelpWindow.h"
 #include "ModalDriver.h"
 #include "RecordingDatabase.h"
+#include "ScreenScale.h"
 #include "Twips.h"
 
 #include <QApplication>
 #include <QDialog>
+#include <QFile>
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QSignalSpy>
+#include <QStyle>
 #include <QStyleOptionMenuItem>
 #include <QTest>
 #include <QTextBrowser>
@@ -198,15 +201,16 @@ private slots:
         QTest::addColumn<QString>("surface");
         QTest::addColumn<QStringList>("shown");
         const QList<QPair<QString, QStringList>> surfaces = {
-            {"Toolbar1", {"打印 / 打印*", "预览 / 打印预览*", "输出 / 数据输出*", "--", "增加 / 增加", "删除 / 删除*", "--",
-                          "帮助 / 帮助", "退出 / 退出"}},
+            // The tooltips name the key that runs the button's command.
+            {"Toolbar1", {"打印 / 打印（Ctrl+P）*", "预览 / 打印预览*", "输出 / 数据输出*", "--", "增加 / 增加（Ctrl+I）",
+                          "删除 / 删除（Ctrl+D）*", "--", "帮助 / 帮助（F1）", "退出 / 退出"}},
             {"menuBar", {"文件(&F)", "编辑(&E)", "工具(&T)"}},
-            {"mnuFile", {"打印设置", "打印\tCtrl+P*", "打印预览*", "数据输出*", "--", "退出"}},
-            {"mnuEdit", {"增加\tCtrl+I", "删除\tCtrl+D*"}},
-            {"mnuTool", {"计算器\tF9", "会计日历\tF7"}},
+            {"mnuFile", {"打印设置(&U)", "打印(&P)\tCtrl+P*", "打印预览(&V)*", "数据输出(&O)*", "--", "退出(&X)"}},
+            {"mnuEdit", {"增加(&A)\tCtrl+I", "删除(&D)\tCtrl+D*", "--", "上移(&U)\tCtrl+↑*", "下移(&N)\tCtrl+↓*"}},
+            {"mnuTool", {"计算器(&C)\tF9", "会计日历(&L)\tF7"}},
             // No shortcuts here, and its add needs a category, unlike the toolbar's and the menu's.
-            {"mnuRight", {"打印*", "打印预览*", "数据输出*", "--", "增加*", "删除*", "--", "计算器", "会计日历", "--",
-                          "帮助", "退出"}},
+            {"mnuRight", {"打印(&P)*", "打印预览(&V)*", "数据输出(&O)*", "--", "增加(&A)*", "删除(&D)*", "--", "计算器(&C)",
+                          "会计日历(&L)", "--", "帮助(&H)", "退出(&X)"}},
             {"order buttons", {"cmdUp*", "cmdDown*"}},
         };
         const QList<QPair<QString, bool>> states = {
@@ -361,8 +365,8 @@ private slots:
         const QPoint empty(Toolbar()->width() - 4, Toolbar()->height() / 2);
 
         QTest::mouseDClick(Toolbar(), Qt::LeftButton, Qt::NoModifier, empty);
-        QCOMPARE(Shown(Toolbar()), (QStringList{" / 打印", " / 打印预览", " / 数据输出", "--", " / 增加", " / 删除", "--",
-                                                " / 帮助", " / 退出"}));
+        QCOMPARE(Shown(Toolbar()), (QStringList{" / 打印（Ctrl+P）", " / 打印预览", " / 数据输出", "--", " / 增加（Ctrl+I）",
+                                                " / 删除（Ctrl+D）", "--", " / 帮助（F1）", " / 退出"}));
         const int change = Toolbar()->height() - toolbarHeight;
         QVERIFY(change < 0);
         QTRY_COMPARE(m_form->height(), size.height() + change);
@@ -370,8 +374,9 @@ private slots:
         QCOMPARE(label->y(), labelAt.y() + change);
 
         QTest::mouseDClick(Toolbar(), Qt::LeftButton, Qt::NoModifier, empty);
-        QCOMPARE(Shown(Toolbar()), (QStringList{"打印 / 打印", "预览 / 打印预览", "输出 / 数据输出", "--", "增加 / 增加",
-                                                "删除 / 删除", "--", "帮助 / 帮助", "退出 / 退出"}));
+        QCOMPARE(Shown(Toolbar()), (QStringList{"打印 / 打印（Ctrl+P）", "预览 / 打印预览", "输出 / 数据输出", "--",
+                                                "增加 / 增加（Ctrl+I）", "删除 / 删除（Ctrl+D）", "--", "帮助 / 帮助（F1）",
+                                                "退出 / 退出"}));
         QTRY_COMPARE(m_form->size(), size);
         QCOMPARE(frame->geometry(), frameAt);
         QCOMPARE(label->pos(), labelAt);
@@ -405,6 +410,149 @@ private slots:
         if (pops)
             QCOMPARE(menu->pos(), target->mapToGlobal(at));
         menu->hide();
+    }
+
+    // From the keyboard alone: Alt and the menu's letter open it, the item's letter runs it.
+    void accessLettersRunTheirItems_data()
+    {
+        QTest::addColumn<char>("menu");
+        QTest::addColumn<char>("item");
+        QTest::addColumn<QStringList>("commands");
+        QTest::newRow("access letters: Alt+F U sets up the page") << 'F' << 'U' << QStringList{"Setup"};
+        QTest::newRow("access letters: Alt+F V previews") << 'F' << 'V' << QStringList{"Preview"};
+        QTest::newRow("access letters: Alt+E A adds") << 'E' << 'A' << QStringList{"Add"};
+        QTest::newRow("access letters: Alt+E D deletes") << 'E' << 'D' << QStringList{"Del"};
+        QTest::newRow("access letters: Alt+E U moves up") << 'E' << 'U' << QStringList{"Up"};
+        QTest::newRow("access letters: Alt+E N moves down") << 'E' << 'N' << QStringList{"Down"};
+        QTest::newRow("access letters: Alt+T C opens the calculator") << 'T' << 'C' << QStringList{"Calc"};
+        QTest::newRow("access letters: Alt+T L opens the calendar") << 'T' << 'L' << QStringList{"Cale"};
+    }
+
+    void accessLettersRunTheirItems()
+    {
+        QFETCH(char, menu);
+        QFETCH(char, item);
+        QFETCH(QStringList, commands);
+        Open();
+        ShowActive();
+        Grid()->SetFocus();
+        QTest::keyClick(Grid(), menu, Qt::AltModifier);
+        QTRY_VERIFY(QApplication::activePopupWidget());
+        QTest::keyClick(QApplication::activePopupWidget(), item);
+        QTRY_COMPARE(Dispatched(), commands);
+    }
+
+    // Every letter once per menu, so that a letter never has to be pressed twice.
+    void accessLettersAreUniquePerMenu_data()
+    {
+        QTest::addColumn<QString>("menu");
+        for (const char *menu : {"mnuFile", "mnuEdit", "mnuTool", "mnuRight"})
+            QTest::addRow("access letters: %s", menu) << menu;
+    }
+
+    void accessLettersAreUniquePerMenu()
+    {
+        QFETCH(QString, menu);
+        Open();
+        QStringList letters;
+        for (const QAction *a : m_form->findChild<QMenu *>(menu)->actions()) {
+            if (a->isSeparator())
+                continue;
+            const QRegularExpressionMatch match = QRegularExpression(QStringLiteral("\\(&(\\w)\\)")).match(a->text());
+            QVERIFY2(match.hasMatch(), qPrintable(a->text()));
+            QVERIFY2(!letters.contains(match.captured(1)), qPrintable(a->text()));
+            letters << match.captured(1);
+        }
+    }
+
+    // 编辑 → 上移 / 下移 and their keys move the current category as the order buttons do; typed
+    // in an open cell editor they move nothing.
+    void editMenuMovesTheCurrentCategory_data()
+    {
+        QTest::addColumn<QKeySequence>("key");
+        QTest::addColumn<bool>("cellOpen");
+        QTest::addColumn<QStringList>("signs");
+        QTest::newRow("move: Ctrl+Up") << QKeySequence(Qt::CTRL | Qt::Key_Up) << false << QStringList{"收", "记", "付"};
+        QTest::newRow("move: Ctrl+Down") << QKeySequence(Qt::CTRL | Qt::Key_Down) << false << QStringList{"记", "付", "收"};
+        QTest::newRow("move: Ctrl+Up in a cell editor") << QKeySequence(Qt::CTRL | Qt::Key_Up) << true
+                                                        << QStringList{"记", "收", "付"};
+    }
+
+    void editMenuMovesTheCurrentCategory()
+    {
+        QFETCH(QKeySequence, key);
+        QFETCH(bool, cellOpen);
+        QFETCH(QStringList, signs);
+        Open();
+        ShowActive();
+        Grid()->SetFocus();
+        Grid()->SetRow(2);
+        Grid()->SetCol(1);
+        if (cellOpen) {
+            Grid()->edit(Grid()->currentIndex());
+            QCOMPARE(Grid()->EditState(), 1);
+        }
+        QTest::keySequence(QApplication::focusWidget(), key);
+        QStringList shown;
+        for (int r = 1; r < Grid()->Rows(); ++r)
+            shown << Grid()->TextMatrix(r, 1);
+        QCOMPARE(shown, signs);
+        QCOMPARE(Grid()->EditState(), cellOpen ? 1 : 0);
+    }
+
+    // The red 已使用 sits in the middle of its outline with room to spare, at every scale the
+    // suite runs at, and the marker stays on the toolbar.
+    void inUseMarkerTextInsideItsFrame()
+    {
+        QVERIFY(ScreenAtExpectedScale());
+        m_fixture->ledger->usage.insert(QStringLiteral("记"), QStringLiteral("已有凭证"));
+        Open();
+        ShowActive();
+        QWidget *marker = Find<QWidget>("Picture1");
+        QVERIFY(marker->isVisible());
+        QWidget *shape = Find<QWidget>("Shape2");
+        auto *label = Find<QLabel>("lblUseMsg");
+        QVERIFY(Toolbar()->rect().contains(marker->geometry()));
+        QVERIFY(marker->rect().contains(shape->geometry()));
+        // Where QLabel draws its centred line, in the marker's coordinates (the label and the
+        // outline are both the marker's).
+        const QFontMetrics metrics(label->font());
+        const QSize line(metrics.horizontalAdvance(label->text()), metrics.height());
+        const QRect text =
+            QStyle::alignedRect(Qt::LeftToRight, Qt::AlignCenter, line, label->rect()).translated(label->pos());
+        // Inside the 1-pixel outline with at least a pixel between.
+        const QRect clear = shape->geometry().adjusted(2, 2, -2, -2);
+        QVERIFY2(clear.contains(text), qPrintable(QStringLiteral("text %1,%2 %3x%4 in outline %5x%6")
+                                                      .arg(text.x()).arg(text.y()).arg(text.width())
+                                                      .arg(text.height()).arg(shape->width()).arg(shape->height())));
+        QVERIFY(qAbs(text.center().x() - shape->geometry().center().x()) <= 1);
+        QVERIFY(qAbs(text.center().y() - shape->geometry().center().y()) <= 1);
+    }
+
+    // The help's key table names every key the window answers: the shortcuts of its commands,
+    // F1, and the grid's keys for the type list, the account reference and the popup.
+    void helpListsEveryKey()
+    {
+        QFile file(QStringLiteral(VCAT_HELP_SOURCE));
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const QString help = QString::fromUtf8(file.readAll());
+        const qsizetype start = help.indexOf(QStringLiteral("<a name=\"keys\">"));
+        QVERIFY(start > 0);
+        const QString table = help.mid(start, help.indexOf(QStringLiteral("</table>"), start) - start);
+        Open();
+        QStringList keys{"F1", "Alt+↓", "F4", "Ctrl+Enter", "Shift+F10"};
+        for (const QAction *a : m_form->findChildren<QAction *>()) {
+            if (a->shortcut().isEmpty())
+                continue;
+            // What the menu shows after the tab, else the key's own name.
+            const QString shown = a->text().section(QLatin1Char('\t'), 1);
+            keys << (shown.isEmpty() ? a->shortcut().toString(QKeySequence::PortableText) : shown);
+        }
+        QVERIFY(keys.contains(QStringLiteral("Ctrl+↑")));
+        for (const QString &key : keys)
+            QVERIFY2(table.contains(QStringLiteral("<td>") + key) || table.contains(QStringLiteral(" / ") + key)
+                         || table.contains(QStringLiteral("/") + key),
+                     qPrintable(key));
     }
 
     void f1OpensHelpOnceAndNotTheGrid()

@@ -1,20 +1,22 @@
 #pragma once
 
+#include "PageSetupDialog.h"
+#include "PaperCodes.h"
+
 #include <QComboBox>
 #include <QPageLayout>
 #include <QPageSize>
-#include <QPageSetupDialog>
 #include <QRadioButton>
 
 namespace vcat::test {
 
-// Picks paper and orientation in Qt's page-setup dialog as a user does, then presses OK.
-inline void ChoosePageInDialog(QPageSetupDialog *dialog, QPageSize::PageSizeId size,
+// Picks paper and orientation in the page-setup dialog as a user does, then presses OK.
+inline void ChoosePageInDialog(PageSetupDialog *dialog, QPageSize::PageSizeId size,
                                QPageLayout::Orientation orientation)
 {
-    auto *papers = dialog->findChild<QComboBox *>(QStringLiteral("pageSizeCombo"));
+    auto *papers = dialog->findChild<QComboBox *>(QStringLiteral("paperSize"));
     for (int i = 0; papers && i < papers->count(); ++i) {
-        if (papers->itemData(i).value<QPageSize>().id() == size)
+        if (papers->itemData(i).toInt() == CodeForPageSize(QPageSize(size)))
             papers->setCurrentIndex(i);
     }
     const char *button = orientation == QPageLayout::Landscape ? "landscape" : "portrait";

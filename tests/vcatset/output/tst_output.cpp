@@ -12,7 +12,6 @@
 #include "XlsxRead.h"
 
 #include <QDialog>
-#include <QPageSetupDialog>
 #include <QPrinter>
 #include <QFile>
 #include <QProcess>
@@ -305,19 +304,21 @@ private slots:
         OutputFixture f(engine);
         f.ledger->printSettings.insert(QStringLiteral("GLVcat"), {QStringLiteral("9"), QStringLiteral("True")});
         ReportPrinter printer;
-        QPageLayout opened;
+        int openedPaper = 0;
+        bool openedLandscape = false;
         modals.OnNext<QDialog>([&](QDialog *dialog) {
-            auto *setup = qobject_cast<QPageSetupDialog *>(dialog);
+            auto *setup = qobject_cast<PageSetupDialog *>(dialog);
             QVERIFY(setup);
-            opened = setup->printer()->pageLayout();
+            openedPaper = setup->PaperCode();
+            openedLandscape = setup->Landscape();
             if (accept)
                 ChoosePageInDialog(setup, QPageSize::A5, QPageLayout::Portrait);
             else
                 setup->reject();
         });
         RunPageSetup(printer);
-        QCOMPARE(opened.pageSize().id(), QPageSize::A4);
-        QCOMPARE(opened.orientation(), QPageLayout::Landscape);
+        QCOMPARE(openedPaper, 9);
+        QVERIFY(openedLandscape);
         QCOMPARE(printer.PaperSize(), 9.0);
         QCOMPARE(printer.Orientation(), qint16(1));
         if (!accept) {

@@ -3,13 +3,21 @@
 #include "PageSetupChoice.h"
 #include "frmVCAT.h"
 
+#include <QAbstractSpinBox>
 #include <QAction>
+#include <QComboBox>
+#include <QDir>
+#include <QLabel>
+#include <QRadioButton>
+#include <QRegularExpression>
+#include <QTemporaryDir>
 #include <QFileDialog>
 #include <QLineEdit>
 #include <QPrintDialog>
 #include <QPrintPreviewDialog>
 #include <QPrintPreviewWidget>
 #include <QPrinter>
+#include <QFileInfo>
 #include <QTest>
 
 using namespace vcat;
@@ -120,8 +128,8 @@ private slots:
     {
         ModalDriver modals(ModalDriver::Others::Close);
         Open();
-        modals.OnNext<QPageSetupDialog>(
-            [](QPageSetupDialog *dialog) { ChoosePageInDialog(dialog, QPageSize::A3, QPageLayout::Landscape); });
+        modals.OnNext<PageSetupDialog>(
+            [](PageSetupDialog *dialog) { ChoosePageInDialog(dialog, QPageSize::A3, QPageLayout::Landscape); });
         Action("barSetup")->trigger();
         QCOMPARE(m_fixture->ledger->saved, (QList<QStringList>{{"8", "True"}}));
 
@@ -133,6 +141,123 @@ private slots:
         Action("Preview")->trigger();
         QCOMPARE(used.pageSize().id(), QPageSize::A3);
         QCOMPARE(used.orientation(), QPageLayout::Landscape);
+    }
+
+    // The page setup shows exactly what the page settings keep: the paper and its orientation,
+    // no margins, no printer, and nothing complains on the way.
+    void pageSetupShowsWhatIsKept()
+    {
+        ModalDriver modals(ModalDriver::Others::Close);
+        Open();
+        // Any warning but the offscreen platform's own about size hints.
+        QTest::failOnWarning(QRegularExpression(QStringLiteral("^(?!This plugin does not support propagateSizeHints)")));
+        QStringList inputs;
+        const auto setup = modals.OnNext<QDialog>([&inputs](QDialog *dialog) {
+            for (QWidget *w : dialog->findChildren<QWidget *>()) {
+                if (!w->isVisible())
+                    continue;
+                if (qobject_cast<QAbstractSpinBox *>(w))
+                    inputs << QStringLiteral("number ") + w->objectName();
+                else if (qobject_cast<QComboBox *>(w))
+                    inputs << QStringLiteral("list ") + w->objectName();
+                else if (auto *option = qobject_cast<QRadioButton *>(w))
+                    inputs << QStringLiteral("option ") + option->text();
+                else if (qobject_cast<QLineEdit *>(w) && !qobject_cast<QComboBox *>(w->parentWidget()))
+                    inputs << QStringLiteral("field ") + w->objectName();
+            }
+            dialog->reject();
+        });
+        Action("barSetup")->trigger();
+        QVERIFY(setup->seen);
+        inputs.sort();
+        QCOMPARE(inputs, (QStringList{"list paperSize", "option 横向(&L)", "option 纵向(&P)"}));
+        QVERIFY(m_fixture->ledger->saved.isEmpty());
+    }
+
+    // After a file was written from a dialog, the editor's status bar names it.
+    void statusBarNamesTheFileWritten_data()
+    {
+        QTest::addColumn<QString>("command");
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<QString>("said");
+        QTest::newRow("written: export to Excel") << "Export" << "类别.xlsx" << "已输出到文件：";
+        QTest::newRow("written: export to CSV") << "barDout" << "类别.csv" << "已输出到文件：";
+        QTest::newRow("written: print to a PDF file") << "Print" << "类别.pdf" << "已打印到文件：";
+    }
+
+    void statusBarNamesTheFileWritten()
+    {
+        ModalDriver modals(ModalDriver::Others::Close);
+        QFETCH(QString, command);
+        QFETCH(QString, file);
+        QFETCH(QString, said);
+        Open();
+        const QString path = m_fixture->folder.filePath(file);
+        if (command == QLatin1String("Print")) {
+            modals.OnNext<QPrintDialog>([&](QPrintDialog *dialog) {
+                dialog->findChild<QLineEdit *>(QStringLiteral("filename"))->setText(path);
+                dialog->accept();
+            });
+        } else {
+            modals.OnNext<QFileDialog>([&](QFileDialog *dialog) {
+                auto *name = dialog->findChild<QLineEdit *>(QStringLiteral("fileNameEdit"));
+                name->setText(path);
+                QTest::keyClick(name, Qt::Key_Return);
+            });
+        }
+        Action(qPrintable(command))->trigger();
+        QVERIFY(QFileInfo::exists(path));
+        auto *line = m_form->findChild<QLabel *>(QStringLiteral("lblWritten"));
+        QVERIFY(line);
+        QVERIFY(line->isVisible());
+        QCOMPARE(line->toolTip(), said + QDir::toNativeSeparators(path));
+        QVERIFY(line->text().startsWith(said));
+        QVERIFY(line->text().endsWith(file));
+        QVERIFY(line->fontMetrics().horizontalAdvance(line->text()) <= line->width());
+    }
+
+    void exportProposesANameInTheDocumentsFolder_data()
+    {
+        QTest::addColumn<bool>("documentsExist");
+        QTest::newRow("proposal: in the documents folder") << true;
+        QTest::newRow("proposal: in the home folder without one") << false;
+    }
+
+    void exportProposesANameInTheDocumentsFolder()
+    {
+        QFETCH(bool, documentsExist);
+        ModalDriver modals(ModalDriver::Others::Close);
+        QTemporaryDir home;
+        const QString documents = home.filePath(QStringLiteral("文档"));
+        QVERIFY(QDir(home.path()).mkpath(QStringLiteral(".config")));
+        if (documentsExist)
+            QVERIFY(QDir(home.path()).mkpath(QStringLiteral("文档")));
+        QFile dirs(home.filePath(QStringLiteral(".config/user-dirs.dirs")));
+        QVERIFY(dirs.open(QIODevice::WriteOnly));
+        dirs.write("XDG_DOCUMENTS_DIR=\"" + documents.toUtf8() + "\"\n");
+        dirs.close();
+        const QByteArray oldHome = qgetenv("HOME");
+        const QByteArray oldConfig = qgetenv("XDG_CONFIG_HOME");
+        qputenv("HOME", home.path().toUtf8());
+        qputenv("XDG_CONFIG_HOME", home.filePath(QStringLiteral(".config")).toUtf8());
+        Open();
+        QString folder, proposed, afterCsv;
+        modals.OnNext<QFileDialog>([&](QFileDialog *dialog) {
+            folder = dialog->directory().absolutePath();
+            proposed = dialog->findChild<QLineEdit *>(QStringLiteral("fileNameEdit"))->text();
+            auto *types = dialog->findChild<QComboBox *>(QStringLiteral("fileTypeCombo"));
+            // The second type, chosen from the keyboard.
+            QTest::keyClick(types, Qt::Key_Down);
+            QCOMPARE(types->currentIndex(), 1);
+            afterCsv = dialog->findChild<QLineEdit *>(QStringLiteral("fileNameEdit"))->text();
+            dialog->reject();
+        });
+        Action("Export")->trigger();
+        qputenv("HOME", oldHome);
+        qputenv("XDG_CONFIG_HOME", oldConfig);
+        QCOMPARE(folder, documentsExist ? documents : QDir(home.path()).absolutePath());
+        QCOMPARE(proposed, QStringLiteral("凭证类别.xlsx"));
+        QCOMPARE(afterCsv, QStringLiteral("凭证类别.csv"));
     }
 
     void exportAsksWhereToSave_data()

@@ -1,11 +1,15 @@
 // The preset dialog through its real widgets, on a real empty ledger.
 #include "PresetLedger.h"
+#include "PresetOption.h"
+#include "ScreenScale.h"
 #include "ScriptedMessages.h"
 #include "TestDatabases.h"
 #include "basVcat.h"
 #include "frmVCATFill.h"
 
+#include <QFontInfo>
 #include <QGroupBox>
+#include <QApplication>
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
@@ -97,6 +101,64 @@ private slots:
         QVERIFY(!run.dialog->windowIcon().isNull());
         QVERIFY(!(run.dialog->windowFlags() & Qt::WindowMinMaxButtonsHint));
         QCOMPARE(run.dialog->minimumSize(), run.dialog->maximumSize());
+    }
+
+    // Each caption as drawn: whole names on each line (a line never ends inside 凭证), every
+    // line within the option's width and all of them within its height, at every scale the
+    // suite runs at.
+    void captionsBreakOnlyBetweenNames_data()
+    {
+        QTest::addColumn<int>("option");
+        for (int i = 0; i < 5; ++i)
+            QTest::addRow("caption of option %d", i) << i;
+    }
+
+    void captionsBreakOnlyBetweenNames()
+    {
+        QFETCH(int, option);
+        QVERIFY(ScreenAtExpectedScale());
+        DialogRun run(Engine::Sqlite);
+        run.dialog->show();
+        QVERIFY(QTest::qWaitForWindowExposed(run.dialog.get()));
+        auto *opt = qobject_cast<PresetOption *>(run.Option(option));
+        QVERIFY(opt);
+        const QStringList lines = opt->CaptionLines();
+        QVERIFY(!lines.isEmpty());
+        QCOMPARE(lines.join(QLatin1Char(' ')), opt->text());
+        const QRect box = opt->CaptionRect();
+        for (const QString &line : lines)
+            QVERIFY2(opt->fontMetrics().horizontalAdvance(line) <= box.width(), qPrintable(line));
+        QVERIFY(lines.size() * QFontInfo(opt->font()).pixelSize() <= box.height());
+    }
+
+    // Opened, the dialog has the keyboard on the selected first scheme, and shows it there:
+    // the arrows choose, Tab reaches 确定, Space presses it.
+    void keyboardStartsOnTheFirstScheme()
+    {
+        DialogRun run(Engine::Sqlite);
+        bool focusOnFirst = false;
+        bool focusShown = false;
+        const int result = run.Exec([&] {
+            QVERIFY(QTest::qWaitForWindowActive(run.dialog.get()));
+            focusOnFirst = QApplication::focusWidget() == run.Option(0);
+            // The option draws its focus frame only while it has the focus: compare it drawn
+            // with the focus and without.
+            const QImage withFocus = run.Option(0)->grab().toImage();
+            run.Option(1)->setFocus();
+            const QImage without = run.Option(0)->grab().toImage();
+            focusShown = withFocus != without;
+            run.Option(0)->setFocus();
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
+        });
+        QVERIFY(focusOnFirst);
+        QVERIFY(focusShown);
+        QCOMPARE(result, int(QDialog::Accepted));
+        QCOMPARE(run.editorCalls, 1);
+        QCOMPARE(run.ledger.Rows().size(), 3);
+        QVERIFY(run.ledger.Rows().at(0).startsWith(QStringLiteral("现|1|现金凭证")));
     }
 
     void okWritesTheSchemeThenShowsEditor_data()

@@ -16,6 +16,8 @@ class CalendarLedger final : public LedgerService {
 public:
     std::function<QDate(qint16 period, qint16 which)> calendar;
     QList<QPair<qint16, qint16>> asked;
+    // Served when there is no base.
+    QDate operatingDate;
 
     QDate PeriodDate(qint16 period, qint16 which) override
     {
@@ -37,7 +39,7 @@ public:
     std::shared_ptr<Database> ReportDatabase() override { return Base().ReportDatabase(); }
     QString ReportDatabasePath() override { return Base().ReportDatabasePath(); }
     QString TempTableName(QString &prefix) override { return Base().TempTableName(prefix); }
-    QDate OperatingDate() override { return Base().OperatingDate(); }
+    QDate OperatingDate() override { return base ? base->OperatingDate() : operatingDate; }
     qint16 FiscalYear() override { return Base().FiscalYear(); }
     QString OperatorName() override { return Base().OperatorName(); }
     QString UnitName() override { return Base().UnitName(); }

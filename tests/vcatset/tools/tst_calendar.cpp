@@ -1,6 +1,7 @@
 // The accounting calendar frmKJYL: layout, the twelve periods as the ledger gives them, closing.
 #include "CalendarLedger.h"
 #include "ModalDriver.h"
+#include "ScreenScale.h"
 #include "Tools.h"
 #include "Twips.h"
 #include "basVcat.h"
@@ -69,7 +70,9 @@ private slots:
         form.show();
         QVERIFY(QTest::qWaitForWindowExposed(&form));
         QCOMPARE(form.windowTitle(), QStringLiteral("会计日历"));
-        QCOMPARE(form.size(), QSize(TwipsToPxX(2985), TwipsToPxY(3585)));
+        QVERIFY(ScreenAtExpectedScale());
+        // The exit button's row below the grid: 90 twips, the button, 90 twips.
+        QCOMPARE(form.size(), QSize(TwipsToPxX(2985), TwipsToPxY(3240 + 90 + 348 + 90)));
         QCOMPARE(form.minimumSize(), form.maximumSize());
         QVERIFY(!(form.windowFlags() & (Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint)));
         QVERIFY(!form.parentWidget());
@@ -101,10 +104,71 @@ private slots:
 
         QPushButton *button = form.Command1;
         QCOMPARE(button->text(), QStringLiteral("退出"));
-        QCOMPARE(button->geometry(), TwipsRect(2010, 3255, 948, 348, &form));
+        QCOMPARE(button->geometry(), TwipsRect(2985 - 90 - 948, 3240 + 90, 948, 348, &form));
         QVERIFY(button->isDefault());
         QCOMPARE(form.focusWidget(), button);
         QCOMPARE(button->nextInFocusChain(), grid);
+    }
+
+    // What the user sees of 退出: all of it, inside the window and clear of its edges and of
+    // the grid, at every scale the suite runs at.
+    void exitButtonInsideTheWindow()
+    {
+        QVERIFY(ScreenAtExpectedScale());
+        frmKJYL form;
+        form.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&form));
+        const QRect button = form.Command1->geometry();
+        const QRect inner = form.rect().adjusted(2, 2, -2, -2);
+        QVERIFY2(inner.contains(button), qPrintable(QStringLiteral("button %1,%2 %3x%4 in a window of %5x%6")
+                                                        .arg(button.x()).arg(button.y()).arg(button.width())
+                                                        .arg(button.height()).arg(form.width()).arg(form.height())));
+        QVERIFY(button.top() > form.MsGrid1->geometry().bottom());
+        // Its text is not cut either.
+        const QFontMetrics metrics(form.Command1->font());
+        QVERIFY(metrics.height() < button.height());
+        QVERIFY(metrics.horizontalAdvance(form.Command1->text()) < button.width());
+    }
+
+    void operatingPeriodIsMarked_data()
+    {
+        QTest::addColumn<QDate>("operatingDate");
+        QTest::addColumn<int>("marked");   // row; 0 none
+        QTest::newRow("operating date: mid-May marks period 05") << QDate(2003, 5, 7) << 5;
+        QTest::newRow("operating date: first day of the year marks period 01") << QDate(2003, 1, 1) << 1;
+        QTest::newRow("operating date: last day of a period marks that period") << QDate(2003, 8, 31) << 8;
+        QTest::newRow("operating date: last day of the year marks period 12") << QDate(2003, 12, 31) << 12;
+        QTest::newRow("operating date: another year marks nothing") << QDate(2004, 1, 1) << 0;
+        QTest::newRow("operating date: none marks nothing") << QDate() << 0;
+    }
+
+    void operatingPeriodIsMarked()
+    {
+        QFETCH(QDate, operatingDate);
+        QFETCH(int, marked);
+        m_ledger->operatingDate = operatingDate;
+        frmKJYL form;
+        form.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&form));
+        const QTableWidget *grid = form.MsGrid1;
+        const QColor plain = grid->item(marked == 1 ? 2 : 1, 1)->background().color();
+        for (int r = 1; r < 13; ++r) {
+            for (int c = 0; c < 3; ++c) {
+                const QTableWidgetItem *item = grid->item(r, c);
+                const bool mark = r == marked;
+                QVERIFY2(item->font().bold() == mark, qPrintable(QStringLiteral("row %1 col %2").arg(r).arg(c)));
+                if (mark) {
+                    QVERIFY(item->background().style() != Qt::NoBrush);
+                    QVERIFY(item->background().color() != plain);
+                    QVERIFY(item->toolTip().contains(operatingDate.toString(QStringLiteral("yyyy.MM.dd"))));
+                } else if (c > 0) {
+                    QCOMPARE(item->background().style(), Qt::NoBrush);
+                }
+            }
+        }
+        // The first period's start stays the current cell.
+        QCOMPARE(grid->currentRow(), 1);
+        QCOMPARE(grid->currentColumn(), 1);
     }
 
     void periodsAsTheLedgerGivesThem_data()
