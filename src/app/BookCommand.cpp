@@ -22,13 +22,17 @@ int RunBook(int argc, char *argv[])
     command.AddOperatorOption(QStringLiteral("操作员（默认 demo）"));
     line.AddOption(QStringLiteral("csv"), QStringLiteral("FILE"),
                    QStringLiteral("凭证分录：UTF-8（可带 BOM），第一行为标题，之后每行一条分录：期间、类别字、凭证号、"
-                                  "日期（yyyy-MM-dd）、科目、摘要、借方、贷方；期间、类别字、凭证号相同的相邻各行是一张凭证"));
+                                  "日期（yyyy-MM-dd）、科目、摘要、借方、贷方；期间、类别字、凭证号相同的相邻各行是一张凭证。"
+                                  "金额最多 13 位整数、2 位小数，不用指数写法、不带千位分隔符；引号要整格括起（RFC 4180）。"
+                                  "要读两遍，不能是管道"));
     line.AddNote(QStringLiteral("借贷不平、科目不在科目表中、凭证号已经记过、违反类别限制的凭证不记，每张一行（期间、类别字、"
                                 "凭证号、原因，TAB 分隔）。几个人同时记同一个凭证号，只有一张记入，其余的以“已经记账”列出。"));
+    line.AddNote(QStringLiteral("类别字超过 10 个字、科目超过 40 个字、摘要超过 120 个字、一行超过 65536 字节、"
+                                "一张凭证超过 32767 行、不是 UTF-8 或含 NUL 的文件是错行，什么也不记。"));
     line.AddNote(QStringLiteral("账套按 list、audit 的方式打开：账套设置中指定了账套地址（cLedgerUrl）时记入那个账套；"
                                 "密码只发给 --ledger 指定的服务器。"));
-    line.AddNote(QStringLiteral("退出码：0 全部记入，4 有凭证未记，1 失败（stderr 一行，带错误号），2 参数错误或文件有错行"
-                                "（stderr 一行，带行号；什么也没记）。"));
+    line.AddNote(QStringLiteral("退出码：0 全部记入，4 有凭证未记，1 失败（stderr 一行，带错误号；检查后文件被改动时"
+                                "说从第几行起没有记），2 参数错误或文件有错行（stderr 一行，带行号；什么也没记）。"));
     command.AddVerboseOption();
     if (const auto code = command.Parse())
         return *code;
@@ -60,6 +64,10 @@ int RunBook(int argc, char *argv[])
         }
         if (std::fflush(stdout) != 0 || !printed)
             return ExitCode::Failed;
+        if (!result.stopped.isEmpty()) {
+            NoticeLine(QStringLiteral("%1：%2").arg(csv, result.stopped));
+            return ExitCode::Failed;
+        }
         return result.refused > 0 ? ExitCode::Found : ExitCode::Done;
     });
 }

@@ -19,32 +19,31 @@ const QString kTurnTimeout = QStringLiteral("120s");
 // Lines written by one statement: ten values each, under the 999 values an older SQLite binds.
 constexpr qsizetype kLinesPerInsert = 90;
 
+// Amounts go in as whole cents and are divided in the statement: exact in PostgreSQL's numeric;
+// in SQLite the nearest REAL to the decimal, which gives back the same two decimals.
 QString InsertStatement(qsizetype lines)
 {
     QString sql = QStringLiteral("INSERT INTO GL_accvouch (iperiod, ino_id, inid, dbill_date, csign, isignseq, "
                                  "cdigest, ccode, md, mc) VALUES ");
-    for (qsizetype i = 0; i < lines; ++i)
-        sql += i == 0 ? QStringLiteral("(?, ?, ?, ?, ?, ?, ?, ?, ?, ?)") : QStringLiteral(", (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
+    for (qsizetype i = 0; i < lines; ++i) {
+        sql += i == 0 ? QStringLiteral("(") : QStringLiteral(", (");
+        sql += QStringLiteral("?, ?, ?, ?, ?, ?, ?, ?, ? / 100.0, ? / 100.0)");
+    }
     return sql;
 }
 
-QString Amount(qint64 cents)
-{
-    return QString::number(double(cents) / 100.0, 'f', 2);
-}
-
-// Debits and credits in cents, as the ledger stores them.
+// Summed in 128 bits: 32767 lines of the largest amount do not overflow.
 QString Unbalanced(const Voucher &voucher)
 {
-    qint64 debit = 0;
-    qint64 credit = 0;
+    __int128 debit = 0;
+    __int128 credit = 0;
     for (const VoucherLine &l : voucher.lines) {
-        debit += qRound64(l.debit * 100.0);
-        credit += qRound64(l.credit * 100.0);
+        debit += l.debit.Cents();
+        credit += l.credit.Cents();
     }
     if (debit == credit)
         return {};
-    return QStringLiteral("借贷不平：借方合计 %1，贷方合计 %2").arg(Amount(debit), Amount(credit));
+    return QStringLiteral("借贷不平：借方合计 %1，贷方合计 %2").arg(Amount::CentsText(debit), Amount::CentsText(credit));
 }
 
 } // namespace
@@ -124,7 +123,7 @@ void VoucherBatch::Insert(const Voucher &voucher, const QVariant &order)
         for (qsizetype i = from; i < from + count; ++i) {
             const VoucherLine &line = voucher.lines[i];
             values << voucher.period << voucher.number << ++lineNo << voucher.date << voucher.sign << order
-                   << line.digest << line.code << line.debit << line.credit;
+                   << line.digest << line.code << line.debit.Cents() << line.credit.Cents();
         }
         m_db.Execute(InsertStatement(count), values);
     }
@@ -135,6 +134,8 @@ QString VoucherBatch::Book(const Voucher &voucher, const std::function<void()> &
 {
     if (voucher.lines.isEmpty())
         return QStringLiteral("凭证没有分录");
+    if (voucher.lines.size() > kMaxVoucherLines)
+        return QStringLiteral("凭证有 %1 行，最多 %2 行").arg(voucher.lines.size()).arg(kMaxVoucherLines);
     if (const QString refusal = Unbalanced(voucher); !refusal.isEmpty())
         return refusal;
     const Category &category = CategoryOf(voucher.sign);
@@ -144,8 +145,9 @@ QString VoucherBatch::Book(const Voucher &voucher, const std::function<void()> &
         return QStringLiteral("凭证类别 %1 不存在").arg(voucher.sign);
     QList<VoucherCheckLine> lines;
     lines.reserve(voucher.lines.size());
+    // The rule asks only whether a side has an amount; a count of cents answers that exactly.
     for (const VoucherLine &l : voucher.lines)
-        lines.append({l.code, l.debit, l.credit});
+        lines.append({l.code, double(l.debit.Cents()), double(l.credit.Cents())});
     const VoucherVerdict verdict = check::CheckVoucher(category.rule, lines);
     if (!verdict.holds)
         return verdict.refusal;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Amount.h"
 #include "Database.h"
 #include "SqlDatabase.h"
 #include "VcatVoucherCheck.h"
@@ -18,9 +19,12 @@ namespace vcat::ledger {
 struct VoucherLine {
     QString code;
     QString digest;
-    double debit = 0;
-    double credit = 0;
+    Amount debit;
+    Amount credit;
 };
+
+// inid is a smallint: the lines a voucher can have.
+constexpr qsizetype kMaxVoucherLines = 32767;
 
 struct Voucher {
     qint16 period = 0;
@@ -31,7 +35,8 @@ struct Voucher {
 };
 
 // Vouchers booked in one transaction of the ledger, each whole or not at all. A voucher is
-// refused, with one Chinese sentence, when it has no lines, debits and credits differ, its
+// refused, with one Chinese sentence, when it has no lines or more than inid holds, debits and
+// credits differ (exactly, in cents), its
 // category or an account is not in the ledger, its number is already booked in that period and
 // category, or it breaks its category's restriction.
 // The category (order, type, restricted accounts) is read inside the transaction and held until

@@ -27,6 +27,7 @@ private slots:
     void bookSendsThePasswordToTheNamedServer();
     void parallelRunsBookEachNumberOnce_data();
     void parallelRunsBookEachNumberOnce();
+    void pipeIsRefused();
 
 private:
     QString NewLedger(const QString &engine);
@@ -140,6 +141,78 @@ void BookTest::book_data()
         row("a quote left open: its record's first line is named")
             << holding + "1,收,2,2026-01-05,1001,\"收款,10,\n\n" << 2 << QStringList{}
             << QStringLiteral("第 4 行：引号没有结束") << QStringList{};
+        // Amounts are decimals of two places that both engines store exactly, or the file is refused.
+        auto badAmount = [&](const char *name, const QByteArray &amount, const QString &why) {
+            row(name) << holding + "1,收,2,2026-01-05,1001,收款," + amount + ",\n1,收,2,2026-01-05,6001,收款,,1\n"
+                      << 2 << QStringList{} << QStringLiteral("第 4 行：借方金额 %1").arg(why) << QStringList{};
+        };
+        badAmount("amount: three decimals", "0.004", QStringLiteral("\"0.004\" 超过两位小数"));
+        badAmount("amount: half a cent", "1.005", QStringLiteral("\"1.005\" 超过两位小数"));
+        badAmount("amount: an exponent", "1e17", QStringLiteral("\"1e17\" 不能用指数写法"));
+        badAmount("amount: an exponent of a small number", "1E-2", QStringLiteral("\"1E-2\" 不能用指数写法"));
+        badAmount("amount: a thousands separator", "\"1,000.00\"", QStringLiteral("\"1,000.00\" 不能带千位分隔符"));
+        badAmount("amount: fourteen whole digits", "10000000000000",
+                  QStringLiteral("\"10000000000000\" 超出范围（最多 13 位整数、2 位小数）"));
+        badAmount("amount: not a number", "0x10", QStringLiteral("\"0x10\" 不是数字"));
+        badAmount("amount: infinity", "inf", QStringLiteral("\"inf\" 不是数字"));
+        badAmount("amount: a point without decimals", "1.", QStringLiteral("\"1.\" 不是数字"));
+        row("amount: a credit past the range")
+            << QByteArray("1,收,3,2026-01-05,1001,大额,9999999999999.99,\n1,收,3,2026-01-05,1002,大额,9999999999999.99,\n"
+                          "1,收,3,2026-01-05,6001,大额,,-0.01\n1,收,3,2026-01-05,6001,大额,,19999999999999.99\n")
+            << 2 << QStringList{}
+            << QStringLiteral("第 5 行：贷方金额 \"19999999999999.99\" 超出范围（最多 13 位整数、2 位小数）")
+            << QStringList{};
+        row("amount: cents that binary fractions miss balance exactly")
+            << QByteArray("1,收,3,2026-01-05,1001,零钱,0.10,\n1,收,3,2026-01-05,1002,零钱,0.2,\n"
+                          "1,收,3,2026-01-05,6001,零钱,,0.30\n1,收,4,2026-01-05,1001,大额,9999999999999.99,\n"
+                          "1,收,4,2026-01-05,1002,大额,9999999999999.99,\n1,收,4,2026-01-05,6001,大额,,9999999999999.98\n"
+                          "1,收,4,2026-01-05,6001,大额,,9999999999999.99\n")
+            << 4 << QStringList{"1\t收\t4\t借贷不平：借方合计 19999999999999.98，贷方合计 19999999999999.97"} << QString()
+            << QStringList{"收 1 3 1 1001", "收 1 3 2 1002", "收 1 3 3 6001"};
+        // A quote belongs at the start of a cell (RFC 4180); elsewhere it would swallow the lines after it.
+        row("a quote inside an unquoted cell")
+            << QByteArray("1,收,5,2026-01-05,1001,5\"寸屏,100,\n1,收,5,2026-01-05,1001,3\"寸屏,100,\n"
+                          "1,收,5,2026-01-05,6001,应付,,100\n")
+            << 2 << QStringList{} << QStringLiteral("第 2 行：第 6 列中间有引号（带引号的格要整格括起，格内引号写两个）")
+            << QStringList{};
+        row("text after a closing quote")
+            << holding + "1,收,2,2026-01-05,1001,\"收款\"一月,10,\n" << 2 << QStringList{}
+            << QStringLiteral("第 4 行：第 6 列的引号结束后还有文字") << QStringList{};
+        row("a doubled quote inside a quoted cell is a quote")
+            << QByteArray("1,收,5,2026-01-05,1001,\"5\"\"寸屏\",100,\n1,收,5,2026-01-05,6001,\"3\"\"寸屏\",,100\n")
+            << 0 << QStringList{} << QString() << QStringList{"收 1 5 1 1001", "收 1 5 2 6001"};
+        // What the columns cannot hold is refused before anything is booked.
+        row("a digest longer than its column")
+            << holding + "1,收,2,2026-01-05,1001," + QString(121, QChar(0x6458)).toUtf8() + ",10,\n" << 2 << QStringList{}
+            << QStringLiteral("第 4 行：摘要超过 120 个字") << QStringList{};
+        row("a digest of 120 characters, some outside the basic plane")
+            << QByteArray("1,收,6,2026-01-05,1001,") + (QString(119, QChar(0x6458)) + QString::fromUcs4(U"\U00020000")).toUtf8()
+                   + ",1,\n1,收,6,2026-01-05,6001,x,,1\n"
+            << 0 << QStringList{} << QString() << QStringList{"收 1 6 1 1001", "收 1 6 2 6001"};
+        row("a sign longer than its column")
+            << holding + "1,收收收收收收收收收收收,2,2026-01-05,1001,收款,10,\n" << 2 << QStringList{}
+            << QStringLiteral("第 4 行：类别字超过 10 个字") << QStringList{};
+        row("an account longer than its column")
+            << holding + "1,收,2,2026-01-05," + QByteArray(41, '1') + ",收款,10,\n" << 2 << QStringList{}
+            << QStringLiteral("第 4 行：科目超过 40 个字") << QStringList{};
+        row("a line longer than a voucher line can be")
+            << holding + "1,收,2,2026-01-05,1001," + QByteArray(70000, 'x') + ",10,\n" << 2 << QStringList{}
+            << QStringLiteral("第 4 行：这一行超过 65536 字节，不是凭证分录") << QStringList{};
+        row("invalid UTF-8")
+            << holding + "1,收,2,2026-01-05,1001,\xE6\x91,10,\n" << 2 << QStringList{}
+            << QStringLiteral("第 4 行：不是有效的 UTF-8 文字") << QStringList{};
+        row("a NUL byte")
+            << holding + QByteArray("1,收,2,2026-01-05,1001,a") + '\0' + "b,10,\n" << 2 << QStringList{}
+            << QStringLiteral("第 4 行：含有 NUL 字符") << QStringList{};
+        {
+            // inid is a smallint: a voucher has at most 32767 lines.
+            QByteArray many;
+            for (int i = 0; i < 32767; ++i)
+                many += "1,收,7,2026-01-05,1001,多行,1,\n";
+            row("a voucher of more lines than inid holds")
+                << holding + many + "1,收,7,2026-01-05,6001,多行,,32768\n" << 2 << QStringList{}
+                << QStringLiteral("第 32771 行：一张凭证最多 32767 行") << QStringList{};
+        }
     }
 }
 
@@ -294,6 +367,23 @@ void BookTest::parallelRunsBookEachNumberOnce()
     QCOMPARE(db->QueryValue(QStringLiteral("SELECT count(*) FROM (SELECT DISTINCT iperiod, csign, ino_id, inid "
                                            "FROM GL_accvouch) v")).toInt(),
              2 * kVouchers);
+// The file is read twice (checked, then booked): a pipe cannot be, and is refused before it is read.
+void BookTest::pipeIsRefused()
+{
+    const QProcessEnvironment env = HostRun::Environment(m_dir.path());
+    const QString url = HostRun::InitLedger(QStringLiteral("sqlite"), QStringLiteral("pipe"), QString(), m_dir.path(), env);
+    QVERIFY(!url.isEmpty());
+    QProcess process;
+    HostRun::Launch(process, {"book", "--ledger", url, "--csv", "/dev/stdin"}, env);
+    process.write(kHeader + "1,收,1,2026-01-05,1001,收款,10,\n1,收,1,2026-01-05,6001,收款,,10\n");
+    process.closeWriteChannel();
+    const HostRun run = HostRun::Finish(process);
+
+    QCOMPARE(run.exitCode, 2);
+    QCOMPARE(run.errBytes,
+             QStringLiteral("vcatset: /dev/stdin：不是普通文件（要读两遍：先检查，再记账），请先存成文件\n").toUtf8());
+    auto db = vcat::data::SqlDatabase::Open(url);
+    QCOMPARE(Stored(*db), QStringList{});
 }
 
 QTEST_GUILESS_MAIN(BookTest)

@@ -1,7 +1,11 @@
 #include "AuditLedger.h"
 #include "VoucherBook.h"
 
+#include "CsvBooking.h"
+
+#include <QFile>
 #include <QSqlQuery>
+#include <QTemporaryDir>
 #include <QTest>
 
 using vcat::data::Engine;
@@ -17,6 +21,8 @@ private slots:
     void book();
     void batchKeepsWhatItBooked_data();
     void batchKeepsWhatItBooked();
+    void fileChangedAfterCheck_data();
+    void fileChangedAfterCheck();
 };
 
 namespace {
@@ -32,9 +38,10 @@ vcat::ledger::Voucher MakeVoucher(const QString &key, const QStringList &lines)
     v.date = QDate(AuditLedger::Year, v.period, 10);
     for (const QString &l : lines) {
         const QStringList f = l.split(QLatin1Char(' '));
-        const double amount = f.size() > 2 ? f.at(2).toDouble() : 100.0;
-        v.lines.append({f.at(0), QStringLiteral("摘要"), f.at(1) == QLatin1String("D") ? amount : 0.0,
-                        f.at(1) == QLatin1String("C") ? amount : 0.0});
+        QString why;
+        const vcat::ledger::Amount amount = *vcat::ledger::Amount::Parse(f.size() > 2 ? f.at(2) : QStringLiteral("100"), why);
+        v.lines.append({f.at(0), QStringLiteral("摘要"), f.at(1) == QLatin1String("D") ? amount : vcat::ledger::Amount(),
+                        f.at(1) == QLatin1String("C") ? amount : vcat::ledger::Amount()});
     }
     return v;
 }
@@ -147,6 +154,88 @@ void TestVoucherBook::batchKeepsWhatItBooked()
     }
     QCOMPARE(Stored(*ledger.db),
              (QStringList{"收 1 1 1 1001 1", "收 1 1 2 6001 1", "收 1 3 1 1002 1", "收 1 3 2 6001 1"}));
+}
+
+namespace {
+
+// What becomes of the file once it was checked.
+enum class Change { Overwritten, MadeBad, CutShort, Extended };
+
+// Line of the first line of voucher n (from 1): a header, then two lines a voucher.
+qint64 FirstLine(int voucher) { return 2 * qint64(voucher); }
+
+} // namespace
+
+void TestVoucherBook::fileChangedAfterCheck_data()
+{
+    QTest::addColumn<Engine>("engine");
+    QTest::addColumn<int>("change");
+    QTest::addColumn<int>("booked"); // vouchers kept: the transactions before the change
+
+    vcat::test::ForEachEngine([](Engine e, const QByteArray &engine) {
+        auto row = [&](const char *name) -> QTestData & {
+            return QTest::newRow(qPrintable(QString::fromLatin1(engine) + QLatin1Char('/') + QLatin1String(name))) << e;
+        };
+        row("a digest overwritten in the second thousand") << int(Change::Overwritten) << 1000;
+        row("a line made bad in the second thousand") << int(Change::MadeBad) << 1000;
+        row("cut short in the third thousand") << int(Change::CutShort) << 2000;
+        row("a voucher added at the end") << int(Change::Extended) << 2000;
+    });
+}
+
+// A file changed between its check and its booking: what was booked from the part that stayed as
+// checked is kept, the rest is not booked, and the result says from which line on.
+void TestVoucherBook::fileChangedAfterCheck()
+{
+    QFETCH(Engine, engine);
+    QFETCH(int, change);
+    QFETCH(int, booked);
+    VCAT_REQUIRE_ENGINE(engine);
+    AuditLedger ledger(engine);
+    ledger.Categories({"记 0 -"});
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("vouchers.csv"));
+    QByteArray csv = "期间,类别字,凭证号,日期,科目,摘要,借方,贷方\n";
+    QList<qint64> at; // where each voucher begins
+    for (int n = 1; n <= 2500; ++n) {
+        at << csv.size();
+        csv += QStringLiteral("1,记,%1,2026-01-10,6602,摘要,1.00,\n1,记,%1,2026-01-10,1001,摘要,,1.00\n").arg(n).toUtf8();
+    }
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(csv);
+    file.close();
+    auto alter = [&] {
+        QFile f(path);
+        QVERIFY(f.open(QIODevice::ReadWrite));
+        switch (Change(change)) {
+        case Change::Overwritten:
+            QVERIFY(f.seek(at[1499] + QByteArray("1,记,1500,2026-01-10,6602,").size()));
+            f.write("摘记");
+            break;
+        case Change::MadeBad:
+            QVERIFY(f.seek(at[1499] + QByteArray("1,记,1500,2026-01-10,6602,摘要,").size()));
+            f.write("x");
+            break;
+        case Change::CutShort:
+            QVERIFY(f.resize(at[2199]));
+            break;
+        case Change::Extended:
+            QVERIFY(f.seek(f.size()));
+            f.write("1,记,2501,2026-01-10,6602,摘要,1.00,\n1,记,2501,2026-01-10,1001,摘要,,1.00\n");
+            break;
+        }
+    };
+
+    const auto result = vcat::ledger::BookCsvFile(*ledger.db, path, [](const auto &, const QString &) {}, alter);
+
+    QCOMPARE(result.fileError, QString());
+    QCOMPARE(result.booked, booked);
+    QCOMPARE(result.stopped,
+             QStringLiteral("第 %1 行起没有记账：文件在检查之后改动过（已记 %2 张凭证）").arg(FirstLine(booked + 1)).arg(booked));
+    QCOMPARE(ledger.db->QueryValue(QStringLiteral("SELECT COUNT(*) FROM GL_accvouch")).toInt(), 2 * booked);
+    QCOMPARE(ledger.db->QueryValue(QStringLiteral("SELECT MAX(ino_id) FROM GL_accvouch")).toInt(), booked);
+    QVERIFY(!ledger.db->InTransaction());
 }
 
 QTEST_GUILESS_MAIN(TestVoucherBook)

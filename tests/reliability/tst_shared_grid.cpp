@@ -111,8 +111,9 @@ private slots:
                 v.number = 1;
                 v.date = QDate(2026, 1, 15);
                 v.sign = sign;
-                v.lines = {{QStringLiteral("1001"), QStringLiteral("付款"), 10.0, 0.0},
-                           {QStringLiteral("1002"), QStringLiteral("付款"), 0.0, 10.0}};
+                const auto ten = ledger::Amount::FromCents(1000);
+                v.lines = {{QStringLiteral("1001"), QStringLiteral("付款"), ten, {}},
+                           {QStringLiteral("1002"), QStringLiteral("付款"), {}, ten}};
                 QCOMPARE(ledger::BookVoucher(*other, v), QString());
             };
         }

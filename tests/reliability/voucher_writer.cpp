@@ -33,8 +33,9 @@ ledger::Voucher MakeVoucher(const QString &sign, qint32 number)
     v.number = number;
     v.date = QDate(2026, 1, 15);
     v.sign = sign;
-    v.lines = {{QStringLiteral("1001"), QStringLiteral("收款"), 10.0, 0.0},
-               {QStringLiteral("1002"), QStringLiteral("收款"), 0.0, 10.0}};
+    const auto ten = ledger::Amount::FromCents(1000);
+    v.lines = {{QStringLiteral("1001"), QStringLiteral("收款"), ten, {}},
+               {QStringLiteral("1002"), QStringLiteral("收款"), {}, ten}};
     return v;
 }
 

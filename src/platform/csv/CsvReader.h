@@ -1,29 +1,59 @@
 #pragma once
 
 #include <QIODevice>
+#include <QStringDecoder>
 #include <QStringList>
+
+#include <functional>
 
 namespace vcat {
 
 // Reads CSV records one at a time from a device, so that a file of any size takes the memory of
 // one record: UTF-8 with or without a byte-order mark, LF or CRLF line ends, cells quoted with
-// doubled quotes inside, a quoted cell may span lines.
+// doubled quotes inside, a quoted cell may span lines (RFC 4180). A record that breaks these
+// rules stops the reading with a fault and where it was found.
 class CsvReader {
 public:
-    explicit CsvReader(QIODevice &device) : m_device(device) {}
+    enum class Fault {
+        None,
+        OpenQuote,      // the device ended inside a quoted cell
+        StrayQuote,     // a quote inside a cell that does not begin with one
+        TextAfterQuote, // a quoted cell goes on after its closing quote
+        TooLong,        // the record is longer than the reader takes
+        BadText,        // bytes that are no text in the encoding
+        NulCharacter,
+    };
 
-    // The next record's cells; false at the end of the device.
+    // A record of more than maxRecordBytes bytes is refused unread (TooLong).
+    explicit CsvReader(QIODevice &device, qint64 maxRecordBytes = 64 * 1024);
+
+    // The next record's cells; false at the end of the device or on a fault.
     bool Next(QStringList &cells);
     // The line (from 1) on which the record last returned begins.
     qint64 Line() const { return m_recordLine; }
-    // The last record ended inside a quoted cell (the device ended first).
-    bool OpenQuote() const { return m_openQuote; }
+    Fault LastFault() const { return m_fault; }
+    // Where the fault was found: its line (an open quote: the record's first line) and cell (from 1).
+    qint64 FaultLine() const { return m_faultLine; }
+    int FaultCell() const { return m_faultCell; }
+    qint64 MaxRecordBytes() const { return m_maxRecordBytes; }
+    // Hears every byte the reader takes from the device, in order (to tell whether two readings
+    // of a file read the same bytes).
+    void SetTap(std::function<void(QByteArrayView)> tap) { m_tap = std::move(tap); }
 
 private:
+    bool Decode(QByteArray bytes, QString &text);
+    bool Fail(Fault fault, qint64 line, int cell);
+
     QIODevice &m_device;
+    qint64 m_maxRecordBytes;
+    // The one place where bytes become text; an encoding other than UTF-8 would be chosen here.
+    QStringDecoder m_decoder;
+    std::function<void(QByteArrayView)> m_tap;
     qint64 m_line = 0;
     qint64 m_recordLine = 0;
-    bool m_openQuote = false;
+    Fault m_fault = Fault::None;
+    qint64 m_faultLine = 0;
+    int m_faultCell = 0;
 };
 
 } // namespace vcat

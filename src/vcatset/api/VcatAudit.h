@@ -17,13 +17,15 @@ struct AuditFilter {
     int period = 0;
 };
 
-// One stored voucher (period, sign, number) that breaks its category's restriction.
+// One stored voucher (period, sign, number) that breaks its category's restriction, or, with a
+// fault, whose debits and credits differ or that holds an amount that is none.
 struct AuditBreach {
     int period = 0;
     QString sign;
     qint64 number = 0;    // as wide as the ledger stores it
     QDate date;           // the earliest date among its lines
     QStringList accounts; // the accounts of its lines, in line order, each once
+    QString fault;        // empty: the category's rule; else e.g. "借贷不平：借方合计 1010.00，贷方合计 1000.00"
 };
 
 // One category as the audit saw it. itype as stored (Null, 0..4 or any other number);
@@ -39,7 +41,7 @@ struct AuditCategory {
 };
 
 struct RestrictionAudit {
-    QList<AuditBreach> breaches; // ordered by period, category sign, number
+    QList<AuditBreach> breaches; // ordered by period, category sign, number; a rule before a fault
     QList<AuditCategory> categories; // display order; unknown signs last
 };
 
@@ -59,7 +61,8 @@ class VcatAudit {
 public:
     virtual ~VcatAudit() = default;
 
-    // Which vouchers break their category's restriction; the check runs in the database.
+    // Which vouchers break their category's restriction, and which do not balance; the checks run
+    // in the database.
     virtual RestrictionAudit CheckRestrictions(const LedgerServicePtr &ledger, const AuditFilter &filter) = 0;
     // Voucher numbering per period and category.
     virtual QList<NumberingFinding> CheckNumbering(const LedgerServicePtr &ledger, const AuditFilter &filter) = 0;
@@ -80,5 +83,5 @@ public:
 
 } // namespace vcat
 
-#define VcatAudit_iid "vcatset.VcatAudit/1.1"
+#define VcatAudit_iid "vcatset.VcatAudit/1.2"
 Q_DECLARE_INTERFACE(vcat::VcatAudit, VcatAudit_iid)

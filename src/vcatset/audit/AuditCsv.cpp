@@ -16,9 +16,9 @@ QByteArray RestrictionCsv(qint16 year, const RestrictionAudit &audit)
     QString text = Row({QStringLiteral("会计期间"), QStringLiteral("类别字"), QStringLiteral("凭证号"),
                         QStringLiteral("制单日期"), QStringLiteral("违反的限制"), QStringLiteral("科目")});
     for (const AuditBreach &b : audit.breaches) {
-        QString rule;
+        QString rule = b.fault;
         for (const AuditCategory &c : audit.categories) {
-            if (c.sign == b.sign)
+            if (rule.isEmpty() && c.sign == b.sign)
                 rule = RuleText(c);
         }
         text += Row({PeriodText(year, b.period), b.sign, QString::number(b.number), b.date.toString(Qt::ISODate),

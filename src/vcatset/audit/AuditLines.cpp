@@ -47,7 +47,7 @@ QList<QStringList> RestrictionRows(qint16 year, const RestrictionAudit &audit)
     for (const AuditBreach &b : audit.breaches) {
         const AuditCategory *c = Find(audit, b.sign);
         lines.append(QStringList{PeriodText(year, b.period), b.sign, QString::number(b.number),
-                                 b.date.toString(Qt::ISODate), c ? RuleText(*c) : QString(),
+                                 b.date.toString(Qt::ISODate), !b.fault.isEmpty() ? b.fault : c ? RuleText(*c) : QString(),
                                  b.accounts.join(QLatin1Char(','))});
     }
     for (const AuditCategory &c : audit.categories) {

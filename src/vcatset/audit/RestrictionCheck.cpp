@@ -1,5 +1,6 @@
 #include "RestrictionCheck.h"
 
+#include "BalanceCheck.h"
 #include "RestrictionTerms.h"
 #include "VoucherFilter.h"
 #include "VoucherNumber.h"
@@ -101,30 +102,31 @@ void ReadLines(Database &db, const QList<AuditBreach> &keys, AuditBreach *out)
 {
     QStringList terms;
     QVariantList params;
-    std::map<std::tuple<int, QString, qint64>, AuditBreach *> byKey;
+    std::multimap<std::tuple<int, QString, qint64>, AuditBreach *> byKey;
     for (qsizetype i = 0; i < keys.size(); ++i) {
         terms << QStringLiteral("(iperiod = ? AND csign = ? AND ino_id = ?)");
         params << keys[i].period << keys[i].sign << keys[i].number;
-        byKey[{keys[i].period, keys[i].sign, keys[i].number}] = out + i;
+        byKey.insert({{keys[i].period, keys[i].sign, keys[i].number}, out + i});
     }
     auto rs = db.OpenRecordset(QStringLiteral("SELECT iperiod, csign, ino_id, inid, ccode, dbill_date FROM GL_accvouch "
                                               "WHERE ") + terms.join(QStringLiteral(" OR "))
                                    + QStringLiteral(" ORDER BY iperiod, csign, ino_id, inid"),
                                dbOpenSnapshot, params);
     for (; !rs->Eof(); rs->MoveNext()) {
-        const auto found = byKey.find({rs->Fields(QStringLiteral("iperiod")).Value.toInt(),
-                                       rs->Fields(QStringLiteral("csign")).Value.toString(),
-                                       VoucherNumber(rs->Fields(QStringLiteral("ino_id")).Value)});
-        if (found == byKey.end())
-            continue;
-        AuditBreach *b = found->second;
-        // The voucher's date is the earliest of its lines'.
+        // A voucher that breaks its rule and does not balance is found twice.
+        const auto [from, to] = byKey.equal_range({rs->Fields(QStringLiteral("iperiod")).Value.toInt(),
+                                                   rs->Fields(QStringLiteral("csign")).Value.toString(),
+                                                   VoucherNumber(rs->Fields(QStringLiteral("ino_id")).Value)});
         const QDate date = rs->Fields(QStringLiteral("dbill_date")).Value.toDate();
-        if (date.isValid() && (!b->date.isValid() || date < b->date))
-            b->date = date;
         const QString account = rs->Fields(QStringLiteral("ccode")).Value.toString();
-        if (!b->accounts.contains(account))
-            b->accounts.append(account);
+        for (auto found = from; found != to; ++found) {
+            AuditBreach *b = found->second;
+            // The voucher's date is the earliest of its lines'.
+            if (date.isValid() && (!b->date.isValid() || date < b->date))
+                b->date = date;
+            if (!b->accounts.contains(account))
+                b->accounts.append(account);
+        }
     }
     rs->Close();
 }
@@ -160,8 +162,9 @@ RestrictionAudit CheckRestrictions(Database &db, const AuditFilter &filter)
         audit.breaches.append(b);
     }
     rs->Close();
+    audit.breaches += CheckBalances(db, filter);
     std::sort(audit.breaches.begin(), audit.breaches.end(), [](const AuditBreach &x, const AuditBreach &y) {
-        return std::tie(x.period, x.sign, x.number) < std::tie(y.period, y.sign, y.number);
+        return std::tie(x.period, x.sign, x.number, x.fault) < std::tie(y.period, y.sign, y.number, y.fault);
     });
     for (qsizetype from = 0; from < audit.breaches.size(); from += kVouchersPerRead)
         ReadLines(db, audit.breaches.mid(from, kVouchersPerRead), audit.breaches.data() + from);

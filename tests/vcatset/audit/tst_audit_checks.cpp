@@ -161,8 +161,9 @@ void TestAuditChecks::breachCarriesDateAndAccounts()
     VCAT_REQUIRE_ENGINE(engine);
     AuditLedger ledger(engine);
     ledger.Categories({"付 2 1001,1002"});
-    // Two lines on one account: it is listed once, in line order; the earliest date stands.
-    ledger.Lines({"付 3 7 660201 D 21", "付 3 7 2202 C 20", "付 3 7 660201 D 21"});
+    // Two lines on one account: it is listed once, in line order; the earliest date stands. It
+    // balances, so the rule is its only finding.
+    ledger.Lines({"付 3 7 660201 D 21", "付 3 7 2202 C 20", "付 3 7 660201 D 21", "付 3 7 2202 C 22"});
 
     const vcat::RestrictionAudit audit = vcat::audit::CheckRestrictions(*ledger.db, {});
 

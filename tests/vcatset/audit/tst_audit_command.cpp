@@ -25,6 +25,8 @@ private slots:
     void exitCodes();
     void pluginGivesLinesAndCsv_data();
     void pluginGivesLinesAndCsv();
+    void unbalancedVouchersNamed_data();
+    void unbalancedVouchersNamed();
 };
 
 namespace {
@@ -201,6 +203,73 @@ void TestAuditCommand::pluginGivesLinesAndCsv()
                  + year + "-02,现,1,2026-02-10,凭证必有（未设限制科目）,\"1001,6001\"\r\n");
     QVERIFY(!audit->WriteRestrictionCsv(session.ledger, found, dir.filePath("missing/out.csv"), error));
     QVERIFY(!error.isEmpty());
+}
+
+void TestAuditCommand::unbalancedVouchersNamed_data()
+{
+    QTest::addColumn<Engine>("engine");
+    QTest::addColumn<QStringList>("lines"); // "account debit credit" of voucher 记 1 1, as another program wrote them
+    QTest::addColumn<QString>("finding");   // empty: the voucher balances
+
+    vcat::test::ForEachEngine([](Engine e, const QByteArray &engine) {
+        auto row = [&](const char *name) -> QTestData & {
+            return QTest::newRow(qPrintable(QString::fromLatin1(engine) + QLatin1Char('/') + QLatin1String(name))) << e;
+        };
+        row("debits exceed credits") << QStringList{"6602 1010.00 0", "1001 0 1000.00"}
+                                     << QStringLiteral("借贷不平：借方合计 1010.00，贷方合计 1000.00");
+        row("a cent more on the credit side") << QStringList{"6602 0.10 0", "6602 0.20 0", "1001 0 0.31"}
+                                              << QStringLiteral("借贷不平：借方合计 0.30，贷方合计 0.31");
+        row("cents that binary fractions miss balance") << QStringList{"6602 0.10 0", "6602 0.20 0", "1001 0 0.30"}
+                                                        << QString();
+        row("sums past the largest line that balance") << QStringList{"6602 9999999999999.99 0", "6602 0.01 0", "1001 0 10000000000000.00"}
+                                          << QString();
+        if (e != Engine::Sqlite)
+            return;
+        // SQLite keeps what it was given; a numeric(18,2) column on PostgreSQL would have rounded it.
+        row("sqlite: amounts of more than two decimals")
+            << QStringList{"6602 0.004 0", "6602 0.004 0", "6602 0.004 0", "1001 0 0"}
+            << QStringLiteral("金额有误：3 行的金额不是两位小数或超出范围");
+        row("sqlite: amounts past the column's range")
+            << QStringList{"6602 1e17 0", "1001 0 3e17"} << QStringLiteral("金额有误：2 行的金额不是两位小数或超出范围");
+        row("sqlite: an amount that is no number") << QStringList{"6602 abc 0", "1001 0 0"}
+                                                   << QStringLiteral("金额有误：1 行的金额不是两位小数或超出范围");
+    });
+}
+
+// A voucher whose debits and credits differ is named, whoever stored it, compared exactly as stored.
+void TestAuditCommand::unbalancedVouchersNamed()
+{
+    QFETCH(Engine, engine);
+    QFETCH(QStringList, lines);
+    QFETCH(QString, finding);
+    VCAT_REQUIRE_ENGINE(engine);
+    AuditLedger ledger(engine);
+    ledger.Categories({"记 0 -"});
+    QStringList accounts;
+    int lineNo = 0;
+    for (const QString &l : lines) {
+        const QStringList f = l.split(QLatin1Char(' '));
+        ledger.db->Execute(QStringLiteral("INSERT INTO GL_accvouch (iperiod, ino_id, inid, dbill_date, csign, cdigest, "
+                                          "ccode, md, mc) VALUES (1, 1, ?, ?, '记', '摘要', ?, ?, ?)"),
+                           {++lineNo, QDate(AuditLedger::Year, 1, 10), f[0], f[1], f[2]});
+        if (!accounts.contains(f[0]))
+            accounts << f[0];
+    }
+
+    const HostRun run = Audit({"--ledger", ledger.db->DisplayUrl()});
+
+    QCOMPARE(run.errBytes, QByteArray());
+    const QString category = QStringLiteral("类别\t记\t记凭证\t无限制\t检查 1\t违反 0");
+    if (finding.isEmpty()) {
+        QCOMPARE(run.out, QStringList{category});
+        QCOMPARE(run.exitCode, 0);
+        return;
+    }
+    QCOMPARE(run.out, (QStringList{QStringList{Period(1), "记", "1", QStringLiteral("%1-01-10").arg(AuditLedger::Year),
+                                               finding, accounts.join(QLatin1Char(','))}
+                                       .join(QLatin1Char('\t')),
+                                   category}));
+    QCOMPARE(run.exitCode, 4);
 }
 
 QTEST_GUILESS_MAIN(TestAuditCommand)
