@@ -167,6 +167,15 @@ std::optional<Refusal> RefusalOf(const Entered &e, int row, const ImportRows &ro
     return LimitCodesRefusal(c.codes, row, rows, chart);
 }
 
+// The category as the statements below store it, as the history reads a stored one: numbers
+// as one type, the accounts sorted. Built here rather than read back, two reads fewer each.
+CategoryState AsStored(const CategoryState &c, qlonglong position, QStringList codes)
+{
+    codes.sort();
+    return {c.sign, c.name, c.type.isNull() ? QVariant() : QVariant(c.type.toLongLong()),
+            codes.join(QLatin1Char(',')), QVariant(position)};
+}
+
 void Insert(Database &db, const CategoryState &c, qlonglong position, const QStringList &codes)
 {
     // Rows a former category of this sign left in dsigns would otherwise become its accounts.
@@ -218,9 +227,9 @@ Outcome ImportCategories(LedgerService &source, LedgerService &target)
             continue;
         }
         Insert(*db, e.state, ++position, e.codes);
-        const std::optional<CategoryState> stored = history::StoredStateOfSign(*db, e.state.sign);
+        const CategoryState stored = AsStored(e.state, position, e.codes);
         log.Record(history::Action::Imported, std::nullopt, stored);
-        held.insert(e.state.sign, *stored);
+        held.insert(e.state.sign, stored);
         brought.insert(e.state.sign);
         rows.Keep();
         QStringList details = e.changes;
