@@ -23,10 +23,13 @@ int RunImport(int argc, char *argv[])
     command.AddOperatorOption(QStringLiteral("操作员（默认 demo），两个账套中都要有；在本账套要有凭证类别设置的权限"));
     line.AddNote(QStringLiteral("在本账套取得凭证类别设置的功能锁，在一个事务中写入，每个引入的类别记一条“引入”变更记录。"
                                 "来源与本账套可以是不同的数据库（SQLite 与 PostgreSQL）。"));
+    line.AddNote(QStringLiteral("每个类别按凭证类别设置窗口的规则检查，如同在表格中输入：类别字和名称去掉首尾空白、转为大写后保存（行中说明）；"
+                                "窗口不接受的（为空、含#或\"、与已有类别重复、含控制字符、类别字超过2个字符、名称超过14个字符、"
+                                "限制类型未知、科目重复）不引入，行中给出原因。"));
     line.AddNote(QStringLiteral("每个引入或未引入的类别一行，TAB 分隔：结果、类别字、名称、原因。本账套科目表中没有的限制科目不带入；"
                                 "去掉后有限制的类别没有科目了，则不引入。本账套已有的类别字保持原样，与来源不同时列出；"
                                 "本账套已有同名的其他类别时不引入。引入的类别排在本账套已有类别之后，按来源的顺序。"));
-    line.AddNote(QStringLiteral("退出码：0 来源的类别都已在本账套且相同，4 有类别未引入、少了科目或与来源不同，"
+    line.AddNote(QStringLiteral("退出码：0 来源的类别都已在本账套且相同，4 有类别未引入、按规则改写、少了科目或与来源不同，"
                                 "3 没有权限或功能锁被占用（未作任何改动），1 失败（stderr 一行，带错误号；未作任何改动），2 参数错误。"));
     command.AddVerboseOption();
     if (const auto code = command.Parse())

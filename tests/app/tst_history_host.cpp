@@ -20,6 +20,10 @@ private slots:
     void import();
     void importRefused_data();
     void importRefused();
+    void importKeepsTheEditorsRules_data();
+    void importKeepsTheEditorsRules();
+    void editorAfterImport_data();
+    void editorAfterImport();
     void history_data();
     void history();
     void verify_data();
@@ -226,6 +230,165 @@ void HistoryHostTest::importRefused()
     QCOMPARE(HistoryActions(*db), QStringList{});
     if (lockHeld)
         other.login->TaskAccess(code, 0, 0);
+}
+
+void HistoryHostTest::importKeepsTheEditorsRules_data()
+{
+    QTest::addColumn<QString>("from");
+    QTest::addColumn<QString>("to");
+    QTest::addColumn<QString>("sign");
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QVariant>("type");
+    QTest::addColumn<QStringList>("codes");
+    QTest::addColumn<int>("exitCode");
+    QTest::addColumn<QStringList>("out");
+    QTest::addColumn<QString>("stored"); // the category at position 3 afterwards; empty: none
+    const QString hint = QStringLiteral("不能输入#或\"！");
+    const QString types = QStringLiteral("限制类型只能是无限制、借方必有、贷方必有、凭证必无、凭证必有之一！");
+    const QString longName = QString(5000000, QLatin1Char('x'));
+    for (const char *engine : {"sqlite", "postgresql"}) {
+        const QString e = QString::fromLatin1(engine);
+        // The widest texts and numbers only a SQLite source can hold; PostgreSQL's columns refuse them.
+        const QString wide = QStringLiteral("sqlite");
+        auto row = [&](const char *name, const QString &from = {}) -> QTestData & {
+            return QTest::addRow("%s: %s", engine, name) << (from.isEmpty() ? e : from) << e;
+        };
+        // As the editor stores a typed entry: trimmed and upper-cased, said on the line.
+        row("lower-case sign stored upper-cased")
+            << "a" << "甲凭证" << QVariant(0) << QStringList{} << 4
+            << QStringList{"已引入\tA\t甲凭证\t类别字“a”存为“A”"} << "A|3|甲凭证|0|";
+        row("full-width sign kept, as the editor keeps it")
+            << "Ａ" << "全角" << QVariant(0) << QStringList{} << 0 << QStringList{"已引入\tＡ\t全角\t"}
+            << "Ａ|3|全角|0|";
+        row("blanks around sign and name trimmed")
+            << " 现" << "现金凭证\u3000" << QVariant() << QStringList{} << 4
+            << QStringList{"已引入\t现\t现金凭证\t类别字“ 现”存为“现”；名称“现金凭证\u3000”存为“现金凭证”"} << "现|3|现金凭证|null|";
+        row("a blank before the target's sign: the target's category")
+            << " 收" << "收款凭证" << QVariant(1) << QStringList{"1002"} << 4
+            << QStringList{"已有，与来源不同\t收\t收款\t名称：本账套“收款”，来源“收款凭证”"} << "";
+        row("right-to-left override in the sign kept, as the editor keeps it")
+            << "\u202eB" << "乙凭证" << QVariant(0) << QStringList{} << 0 << QStringList{"已引入\t\\u202eB\t乙凭证\t"}
+            << "\u202eB|3|乙凭证|0|";
+        row("right-to-left override in the name kept")
+            << "乙" << "\u202e乙凭证" << QVariant(0) << QStringList{} << 0 << QStringList{"已引入\t乙\t\\u202e乙凭证\t"}
+            << "乙|3|\u202e乙凭证|0|";
+        // What the editor refuses, or never takes into a cell, stays out with the reason.
+        row("sign longer than the cell")
+            << "LONGSIGN12" << "长类别字" << QVariant(0) << QStringList{} << 4
+            << QStringList{"未引入\tLONGSIGN12\t长类别字\t凭证类别字最多2个字符！"} << "";
+        row("escape in the sign")
+            << "\x1b" "B" << "乙凭证" << QVariant(0) << QStringList{} << 4
+            << QStringList{"未引入\t\\x1bB\t乙凭证\t凭证类别字不能含控制字符或残缺的字符！"} << "";
+        row("escape in the name")
+            << "乙" << "乙\x1b凭证" << QVariant(0) << QStringList{} << 4
+            << QStringList{"未引入\t乙\t乙\\x1b凭证\t凭证类别名称不能含控制字符或残缺的字符！"} << "";
+        row("# and \" in the sign")
+            << "#\"" << "井号" << QVariant(0) << QStringList{} << 4 << QStringList{"未引入\t#\"\t井号\t" + hint} << "";
+        row("# and \" in the name")
+            << "乙" << "#\"" << QVariant(0) << QStringList{} << 4 << QStringList{"未引入\t乙\t#\"\t" + hint} << "";
+        row("empty name")
+            << "乙" << "" << QVariant(0) << QStringList{} << 4 << QStringList{"未引入\t乙\t\t凭证类别名称不能为空！"} << "";
+        row("name longer than the cell")
+            << "乙" << "一二三四五六七八九十甲乙丙丁戊" << QVariant(0) << QStringList{} << 4
+            << QStringList{"未引入\t乙\t一二三四五六七八九十甲乙丙丁戊\t凭证类别名称最多14个字符！"} << "";
+        row("five million characters of name", wide)
+            << "乙" << longName << QVariant(0) << QStringList{} << 4
+            << QStringList{"未引入\t乙\t" + longName.left(30) + "…\t凭证类别名称最多14个字符！"} << "";
+        row("another category's name, in another case")
+            << "乙" << "记账凭证" << QVariant(0) << QStringList{} << 4
+            << QStringList{"未引入\t乙\t记账凭证\t凭证类别名称不能重复！"} << "";
+        row("type 7") << "乙" << "乙凭证" << QVariant(7) << QStringList{"1001"} << 4
+                      << QStringList{"未引入\t乙\t乙凭证\t" + types + "（来源为 7）"} << "";
+        row("type 70000", wide)
+            << "乙" << "乙凭证" << QVariant(70000) << QStringList{"1001"} << 4
+            << QStringList{"未引入\t乙\t乙凭证\t" + types + "（来源为 70000）"} << "";
+        row("an account given twice")
+            << "乙" << "乙凭证" << QVariant(1) << QStringList{"1001", "1001"} << 4
+            << QStringList{"未引入\t乙\t乙凭证\t科目编码不能重复！"} << "";
+    }
+}
+
+// Every category comes in as the editor would store it typed into its grid, or stays out with
+// the editor's reason; nothing the editor refuses reaches the target.
+void HistoryHostTest::importKeepsTheEditorsRules()
+{
+    QFETCH(QString, from);
+    QFETCH(QString, to);
+    QFETCH(QString, sign);
+    QFETCH(QString, name);
+    QFETCH(QVariant, type);
+    QFETCH(QStringList, codes);
+    QFETCH(int, exitCode);
+    QFETCH(QStringList, out);
+    QFETCH(QString, stored);
+    REQUIRE_SERVER_FOR(QStringList({from, to}));
+    const QString source = Ledger(from);
+    const QString target = Ledger(to);
+    QVERIFY(!source.isEmpty() && !target.isEmpty());
+    {
+        auto db = vcat::data::SqlDatabase::Open(source);
+        db->Execute(kCategory, {sign, 1, name, type});
+        for (const QString &code : codes)
+            db->Execute(kCode, {sign, code});
+    }
+    auto db = vcat::data::SqlDatabase::Open(target);
+    FillTarget(*db);
+
+    QCOMPARE(Run({"import", "--from", source, "--ledger", target}, exitCode), out);
+
+    const QStringList expected = QStringList{"记|1|记账凭证|0|", "收|2|收款|1|1002"}
+                                 + (stored.isEmpty() ? QStringList{} : QStringList{stored});
+    QCOMPARE(Categories(*db), expected);
+    QCOMPARE(HistoryActions(*db).size(), stored.isEmpty() ? 0 : 1);
+}
+
+void HistoryHostTest::editorAfterImport_data()
+{
+    QTest::addColumn<QString>("engine");
+    QTest::addColumn<QString>("keys");
+    QTest::addColumn<QString>("box");     // a message the editor shows; empty: none
+    QTest::addColumn<QString>("stored");  // the new category; empty: none
+    for (const char *engine : {"sqlite", "postgresql"}) {
+        QTest::addRow("%s: the imported sign refuses the same sign typed", engine)
+            << QString::fromLatin1(engine) << "Ctrl+I A Tab N Tab Up" << "凭证类别字不能重复！" << "";
+        QTest::addRow("%s: another sign is taken as before", engine)
+            << QString::fromLatin1(engine) << "Ctrl+I C Tab N Tab Up" << "" << "C|N";
+    }
+}
+
+// After an import of signs and names the editor would have turned, it goes on accepting and
+// refusing what it did: the imported sign stands as the editor would have stored it.
+void HistoryHostTest::editorAfterImport()
+{
+    QFETCH(QString, engine);
+    QFETCH(QString, keys);
+    QFETCH(QString, box);
+    QFETCH(QString, stored);
+    REQUIRE_SERVER_FOR(QStringList{engine});
+    const QString source = Ledger(engine);
+    const QString target = Ledger(engine);
+    QVERIFY(!source.isEmpty() && !target.isEmpty());
+    auto from = vcat::data::SqlDatabase::Open(source);
+    from->Execute(kCategory, {"a", 1, "甲", 0});
+    from->Execute(kCategory, {" 乙", 2, "乙", 0});
+    Run({"import", "--from", source, "--ledger", target}, 4);
+    auto db = vcat::data::SqlDatabase::Open(target);
+    const QStringList imported{"A|1|甲|0|", "乙|2|乙|0|"};
+    QCOMPARE(Categories(*db), imported);
+
+    QProcessEnvironment env = HostRun::Environment(m_dir.path());
+    env.insert(QStringLiteral("VCAT_AUTOKEYS"), keys);
+    const HostRun run = HostRun::Start({"--ledger", target, "--operator", "demo"}, env);
+
+    QCOMPARE(run.exitCode, 0);
+    const QStringList boxes = run.Windows().filter(QStringLiteral("QMessageBox"));
+    if (box.isEmpty())
+        QVERIFY2(boxes.isEmpty(), qPrintable(boxes.join('\n')));
+    else
+        QVERIFY2(!boxes.filter(box).isEmpty(), qPrintable(run.out.join('\n')));
+    QCOMPARE(Categories(*db).mid(0, 2), imported);
+    QCOMPARE(Column(*db, QStringLiteral("select csign || '|' || ctext from dsign where csign not in ('A', '乙')")),
+             stored.isEmpty() ? QStringList{} : QStringList{stored});
 }
 
 void HistoryHostTest::history_data()

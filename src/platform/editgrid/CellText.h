@@ -1,14 +1,11 @@
 #pragma once
 
+#include "CellCharacters.h"
+
 #include <QString>
 #include <QValidator>
 
 namespace vcat {
-
-// Rows travel as TAB-joined texts: a TAB, CR, LF or any other control character inside a
-// cell would shift the columns at the next load. Half a surrogate pair (left by a length
-// limit) goes too: storage would keep a replacement character instead.
-QString WithoutControlCharacters(const QString &text);
 
 // The text as a cell shows it: a TAB as →, each line break character (CR, LF, line and
 // paragraph separators) as ¶, any other control character as ¬. These are in the CJK face the

@@ -2,6 +2,7 @@
 
 #include "EditGrid.h"
 #include "EditGridRows.h"
+#include "EntryRules.h"
 #include "GuardedCall.h"
 #include "LimitType.h"
 #include "CategoryStore.h"
@@ -21,10 +22,10 @@ struct GridColumn {
 };
 
 constexpr GridColumn Columns[] = {
-    {39, 700, 2, GridInput::PlainText, 1},
-    {40, 1500, 14, GridInput::PlainText, 1},
-    {41, 1500, 30, GridInput::PickList, 0},
-    {42, 2300, 255, GridInput::Reference, 0},
+    {39, 700, kSignWidth, GridInput::PlainText, 1},
+    {40, 1500, kNameWidth, GridInput::PlainText, 1},
+    {41, 1500, kTypeWidth, GridInput::PickList, 0},
+    {42, 2300, kLimitCodesWidth, GridInput::Reference, 0},
 };
 
 } // namespace

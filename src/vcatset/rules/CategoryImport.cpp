@@ -1,7 +1,12 @@
 #include "CategoryImport.h"
 
+#include "EntryRules.h"
 #include "HistoryLog.h"
+#include "ImportRows.h"
 #include "LimitType.h"
+#include "Validation.h"
+
+#include <QSet>
 
 #include <algorithm>
 
@@ -10,6 +15,13 @@ namespace vcat::CategoryImport {
 namespace {
 
 using history::CategoryState;
+
+constexpr int kSignColumn = 1;
+constexpr int kNameColumn = 2;
+constexpr int kTypeColumn = 3;
+constexpr int kCodesColumn = 4;
+// A sign or name longer than any cell takes is cut in the lines printed.
+constexpr qsizetype kShownLength = 30;
 
 // Unrestricted and untyped categories carry no accounts, whatever dsigns holds for them.
 bool Restricted(const CategoryState &c)
@@ -22,12 +34,24 @@ QStringList Codes(const CategoryState &c)
     return c.codes.isEmpty() ? QStringList() : c.codes.split(QLatin1Char(','));
 }
 
+// The type as the grid's type cell shows it; empty for a number that is no type.
+QString TypeCell(const QVariant &type)
+{
+    return type.isNull() ? NoLimitTypeText() : ConvertLimitType(type, HostTrue).toString();
+}
+
 QString TypeText(const QVariant &type)
 {
-    if (type.isNull())
-        return NoLimitTypeText();
-    const QString text = ConvertLimitType(QVariant(qint16(type.toInt())), HostTrue).toString();
+    const QString text = TypeCell(type);
     return text.isEmpty() ? QString::number(type.toLongLong()) : text;
+}
+
+QString Shown(const QString &text)
+{
+    if (text.size() <= kShownLength)
+        return text;
+    const qsizetype cut = text.at(kShownLength - 1).isHighSurrogate() ? kShownLength - 1 : kShownLength;
+    return text.left(cut) + QStringLiteral("…");
 }
 
 // The source's categories in its display order; unplaced ones last, by sign.
@@ -60,7 +84,7 @@ QString Differences(const CategoryState &target, const CategoryState &source)
     QStringList parts;
     auto note = [&parts](const QString &field, const QString &t, const QString &s) {
         if (t != s)
-            parts << QStringLiteral("%1：本账套“%2”，来源“%3”").arg(field, t, s);
+            parts << QStringLiteral("%1：本账套“%2”，来源“%3”").arg(field, t, Shown(s));
     };
     note(QStringLiteral("名称"), target.name, source.name);
     note(QStringLiteral("限制类型"), TypeText(target.type), TypeText(source.type));
@@ -69,25 +93,87 @@ QString Differences(const CategoryState &target, const CategoryState &source)
     return parts.join(QStringLiteral("；"));
 }
 
-QStringList MissingFromChart(LedgerService &target, const QStringList &codes)
+// The cells of a category as the grid shows them.
+QStringList Cells(const CategoryState &c)
 {
-    QStringList missing;
-    for (const QString &code : codes) {
-        QString asked = code;
-        if (target.LookupAccountCode(asked, 2, HostTrue) != code)
-            missing << code;
-    }
-    return missing;
+    return {QString(), c.sign, c.name, TypeCell(c.type), Restricted(c) ? c.codes : QString()};
 }
 
-bool NameTaken(const QHash<QString, CategoryState> &target, const QString &name)
+// The chart's answers, each code asked once however many categories name it.
+AccountLookup Remembered(AccountLookup chart)
 {
-    const QString key = name.trimmed().toUpper();
-    for (const CategoryState &c : target) {
-        if (c.name.trimmed().toUpper() == key)
-            return true;
+    auto known = std::make_shared<QHash<QString, QString>>();
+    return [chart = std::move(chart), known](const QString &code) {
+        if (const auto it = known->constFind(code); it != known->constEnd())
+            return *it;
+        const QString answer = chart(code);
+        known->insert(code, answer);
+        return answer;
+    };
+}
+
+// A source category as the editor would store it: sign and name trimmed and upper-cased,
+// only the accounts the target's chart holds.
+struct Entered {
+    CategoryState state;
+    QStringList codes;
+    QStringList missing; // accounts the chart lacks, dropped
+    QStringList changes; // what the editor's normalising changed, for the line
+};
+
+Entered Enter(const CategoryState &c, const AccountLookup &chart)
+{
+    Entered e{c, {}, {}, {}};
+    e.state.sign = NormaliseSignOrName(c.sign);
+    e.state.name = NormaliseSignOrName(c.name);
+    if (e.state.sign != c.sign)
+        e.changes << QStringLiteral("类别字“%1”存为“%2”").arg(Shown(c.sign), e.state.sign);
+    if (e.state.name != c.name)
+        e.changes << QStringLiteral("名称“%1”存为“%2”").arg(Shown(c.name), e.state.name);
+    if (Restricted(c)) {
+        for (const QString &code : Codes(c)) {
+            if (chart(code) == code)
+                e.codes << code;
+            else
+                e.missing << code;
+        }
     }
-    return false;
+    e.state.codes = e.codes.join(QLatin1Char(','));
+    return e;
+}
+
+// The editor's refusal of the entered category at the given row, cell by cell as the grid
+// checks them and then as its row commit does.
+std::optional<Refusal> RefusalOf(const Entered &e, int row, const ImportRows &rows, const AccountLookup &chart)
+{
+    const CategoryState &c = e.state;
+    if (auto r = CellInputRefusal(kSignColumn, c.sign))
+        return r;
+    if (auto r = SignRefusal(c.sign, row, rows))
+        return r;
+    if (auto r = CellInputRefusal(kNameColumn, c.name))
+        return r;
+    if (auto r = NameRefusal(c.name, row, rows))
+        return r;
+    if (auto r = CellInputRefusal(kTypeColumn, TypeCell(c.type)))
+        return Refusal{QStringLiteral("%1（来源为 %2）").arg(r->text, TypeText(c.type)), r->title, r->style};
+    if (Restricted(c) && e.codes.isEmpty()) {
+        return Refusal{QStringLiteral("限制科目 %1 本账套科目表中没有，“%2”不能没有限制科目")
+                           .arg(e.missing.join(QLatin1Char(',')), TypeText(c.type)),
+                       {}};
+    }
+    if (auto r = CellInputRefusal(kCodesColumn, c.codes))
+        return r;
+    return LimitCodesRefusal(c.codes, row, rows, chart);
+}
+
+// The category as the statements below store it, as the history reads a stored one: numbers
+// as one type, the accounts sorted. Built here rather than read back, two reads fewer each.
+CategoryState AsStored(const CategoryState &c, qlonglong position, QStringList codes)
+{
+    codes.sort();
+    return {c.sign, c.name, c.type.isNull() ? QVariant() : QVariant(c.type.toLongLong()),
+            codes.join(QLatin1Char(',')), QVariant(position)};
 }
 
 void Insert(Database &db, const CategoryState &c, qlonglong position, const QStringList &codes)
@@ -107,48 +193,52 @@ Outcome ImportCategories(LedgerService &source, LedgerService &target)
     const QList<CategoryState> incoming = InDisplayOrder(history::StoredStates(*source.LedgerDatabase()));
     const std::shared_ptr<Database> db = target.LedgerDatabase();
     const std::shared_ptr<Workspace> workspace = target.LedgerWorkspace();
+    const AccountLookup chart = Remembered(ChartLookup(target));
     TransactionScope transaction(*workspace);
     QHash<QString, CategoryState> held = history::StoredStates(*db);
+    ImportRows rows;
+    for (const CategoryState &c : InDisplayOrder(held))
+        rows.Add(Cells(c));
+    QSet<QString> brought; // signs this import stored
     qlonglong position = LastPosition(held);
     history::HistoryLog log(target);
     Outcome outcome;
     for (const CategoryState &c : incoming) {
-        if (const auto own = held.constFind(c.sign); own != held.constEnd()) {
-            const QString differences = Differences(*own, c);
+        Entered e = Enter(c, chart);
+        // The target's own category of this sign, as the source writes it or as the editor would.
+        auto own = held.constFind(c.sign);
+        if (own == held.constEnd() || brought.contains(own.key()))
+            own = held.constFind(e.state.sign);
+        if (own != held.constEnd() && !brought.contains(own.key())) {
+            CategoryState compared = c; // the source's accounts as it has them, the chart aside
+            if (own.key() != c.sign)
+                compared.name = e.state.name;
+            const QString differences = Differences(*own, compared);
             if (!differences.isEmpty()) {
-                outcome.lines.append({Line::Verdict::Differs, c.sign, own->name, differences});
+                outcome.lines.append({Line::Verdict::Differs, own->sign, own->name, differences});
                 outcome.whole = false;
             }
             continue;
         }
-        if (NameTaken(held, c.name)) {
-            outcome.lines.append({Line::Verdict::LeftOut, c.sign, c.name,
-                                  QStringLiteral("本账套已有名称为“%1”的凭证类别").arg(c.name)});
+        const int row = rows.Propose(Cells(e.state));
+        if (const auto refusal = RefusalOf(e, row, rows, chart)) {
+            outcome.lines.append({Line::Verdict::LeftOut, Shown(c.sign), Shown(c.name), refusal->text});
             outcome.whole = false;
             continue;
         }
-        QStringList codes = Restricted(c) ? Codes(c) : QStringList();
-        const QStringList missing = MissingFromChart(target, codes);
-        for (const QString &code : missing)
-            codes.removeAll(code);
-        if (Restricted(c) && codes.isEmpty()) {
-            outcome.lines.append({Line::Verdict::LeftOut, c.sign, c.name,
-                                  QStringLiteral("限制科目 %1 本账套科目表中没有，“%2”不能没有限制科目")
-                                      .arg(missing.join(QLatin1Char(',')), TypeText(c.type))});
-            outcome.whole = false;
-            continue;
-        }
-        Insert(*db, c, ++position, codes);
-        const std::optional<CategoryState> stored = history::StoredStateOfSign(*db, c.sign);
+        Insert(*db, e.state, ++position, e.codes);
+        const CategoryState stored = AsStored(e.state, position, e.codes);
         log.Record(history::Action::Imported, std::nullopt, stored);
-        held.insert(c.sign, *stored);
-        if (missing.isEmpty()) {
-            outcome.lines.append({Line::Verdict::In, c.sign, c.name, {}});
-        } else {
-            outcome.lines.append({Line::Verdict::InWithoutSome, c.sign, c.name,
-                                  QStringLiteral("本账套科目表中没有 %1，未带入").arg(missing.join(QLatin1Char(',')))});
-            outcome.whole = false;
-        }
+        held.insert(e.state.sign, stored);
+        brought.insert(e.state.sign);
+        rows.Keep();
+        QStringList details = e.changes;
+        if (!e.missing.isEmpty())
+            details << QStringLiteral("本账套科目表中没有 %1，未带入").arg(e.missing.join(QLatin1Char(',')));
+        const bool alike = details.isEmpty();
+        outcome.lines.append({e.missing.isEmpty() ? Line::Verdict::In : Line::Verdict::InWithoutSome, e.state.sign,
+                              e.state.name, details.join(QStringLiteral("；"))});
+        outcome.whole = outcome.whole && alike;
     }
     transaction.Commit();
     return outcome;

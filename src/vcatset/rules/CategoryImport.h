@@ -13,7 +13,7 @@ struct Line {
     Verdict verdict = Verdict::In;
     QString sign;
     QString name;
-    QString detail; // why, in one Chinese sentence; empty for a plain copy
+    QString detail; // why, in the editor's words where it has them; empty for a plain copy
 };
 
 struct Outcome {
@@ -23,9 +23,11 @@ struct Outcome {
 
 // Copies into the target the categories of the source that it lacks by sign, in the source's
 // order after the target's own, with names, types and the accounts the target's chart holds.
-// A restricted category left without accounts, or whose name another category of the target
-// has, stays out; a sign in both stays as the target has it. One transaction of the target,
-// each category brought in with its history entry (引入). Rights and lock are the caller's.
+// Each meets the editor's entry rules as if typed into its grid: sign and name are stored as
+// the editor normalises them, and one the editor would refuse or its cells never take stays
+// out with the refusal's text, as does a restricted category left without accounts; a sign in
+// both stays as the target has it. One transaction of the target, each category brought in
+// with its history entry (引入). Rights and lock are the caller's.
 Outcome ImportCategories(LedgerService &source, LedgerService &target);
 
 // The verdict as the command prints it.

@@ -2,7 +2,7 @@
 
 #include "LimitType.h"
 #include "Texts.h"
-#include "basVcat.h"
+#include "CellCharacters.h"
 
 namespace vcat {
 namespace {
@@ -28,10 +28,8 @@ std::optional<Refusal> EntryRefusal(const QString &text, qint32 row, const Edito
     if (text.contains(QLatin1Char('#')) || text.contains(QLatin1Char('"')))
         return Refusal{kForbiddenChars, kErrorHint};
     // Only the other rows are upper-cased: the candidate arrives already normalised.
-    for (int i = 1; i < rows.RowCount(); ++i) {
-        if (i != row && rows.CellText(i, column).toUpper() == text)
-            return Refusal{messages.duplicate, kErrorHint};
-    }
+    if (rows.OtherRowHolds(column, text, row))
+        return Refusal{messages.duplicate, kErrorHint};
     return std::nullopt;
 }
 
@@ -44,7 +42,47 @@ QStringList SplitForCheck(const QString &text)
     return elements;
 }
 
+struct CellInput {
+    int width;
+    QString what; // the column as its messages name it
+};
+
+CellInput InputOf(int col)
+{
+    switch (col) {
+    case kSignColumn:
+        return {kSignWidth, QStringLiteral("凭证类别字")};
+    case kNameColumn:
+        return {kNameWidth, QStringLiteral("凭证类别名称")};
+    case kTypeColumn:
+        return {kTypeWidth, QStringLiteral("限制类型")};
+    default:
+        return {kLimitCodesWidth, QStringLiteral("限制科目")};
+    }
+}
+
 } // namespace
+
+AccountLookup ChartLookup(LedgerService &ledger)
+{
+    return [&ledger](const QString &code) {
+        QString asked = code; // the service takes it by reference; ours stays as it is
+        return ledger.LookupAccountCode(asked, 2, HostTrue);
+    };
+}
+
+std::optional<Refusal> CellInputRefusal(int col, const QString &text)
+{
+    const CellInput input = InputOf(col);
+    if (HoldsCharactersCellsDrop(text))
+        return Refusal{input.what + QStringLiteral("不能含控制字符或残缺的字符！"), kErrorHint};
+    if (text.size() > input.width)
+        return Refusal{QStringLiteral("%1最多%2个字符！").arg(input.what).arg(input.width), kErrorHint};
+    if (col == kTypeColumn && !LimitTypeTexts().contains(text))
+        return Refusal{QStringLiteral("限制类型只能是%1之一！").arg(LimitTypeTexts().join(QStringLiteral("、"))),
+                       kErrorHint};
+    return std::nullopt;
+}
 
 std::optional<Refusal> SignRefusal(const QString &text, qint32 row, const EditorRows &rows)
 {
@@ -58,7 +96,8 @@ std::optional<Refusal> NameRefusal(const QString &text, qint32 row, const Editor
                         {QStringLiteral("凭证类别名称不能为空！"), QStringLiteral("凭证类别名称不能重复！")});
 }
 
-std::optional<Refusal> LimitCodesRefusal(const QString &text, qint32 row, const EditorRows &rows)
+std::optional<Refusal> LimitCodesRefusal(const QString &text, qint32 row, const EditorRows &rows,
+                                         const AccountLookup &chart)
 {
     const bool restricted = TypeNeedsLimitCodes(rows.CellText(row, kTypeColumn));
     const QString trimmed = text.trimmed();
@@ -73,8 +112,7 @@ std::optional<Refusal> LimitCodesRefusal(const QString &text, qint32 row, const 
     const QStringList elements = SplitForCheck(trimmed);
     const qsizetype last = elements.size() - 1;
     for (qsizetype j = 0; j <= last; ++j) {
-        QString code = elements.at(j); // the service takes it by reference; ours stays as it is
-        const QString answer = basVcat::gLedger()->LookupAccountCode(code, 2, HostTrue);
+        const QString answer = chart(elements.at(j));
         // Only a trailing empty element may come back empty: "1001," is accepted.
         if (answer != elements.at(j) || (answer.isEmpty() && j != last))
             return Refusal{QStringLiteral("科目编码有误！"), kErrorHint};

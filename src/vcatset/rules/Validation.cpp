@@ -2,6 +2,7 @@
 
 #include "EntryRules.h"
 #include "MessageService.h"
+#include "basVcat.h"
 
 namespace vcat {
 namespace {
@@ -29,7 +30,7 @@ HostBool CheckName(const QString &text, qint32 row, const EditorRows &rows)
 
 HostBool CheckLimitCodes(const QString &text, qint32 row, const EditorRows &rows)
 {
-    return Shown(LimitCodesRefusal(text, row, rows));
+    return Shown(LimitCodesRefusal(text, row, rows, ChartLookup(*basVcat::gLedger())));
 }
 
 QStringList SplitCodes(const QString &text)

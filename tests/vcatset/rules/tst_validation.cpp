@@ -5,6 +5,7 @@
 #include <QTest>
 
 using namespace vcat;
+using vcat::test::FakeLedgerService;
 using vcat::test::GridRows;
 using vcat::test::RulesFixture;
 
@@ -139,12 +140,17 @@ void TestValidation::checkLimitCodes()
     f.ledger->accounts = {"1001", "1002", "ABC", "abc"};
     f.ledger->rewrites.insert("abc", "ABC");
     const GridRows grid({Row("记", "记账凭证", type, text)});
+    // The rule asks the chart it is given, never the installed ledger.
+    FakeLedgerService given;
+    given.accounts = f.ledger->accounts;
+    given.rewrites = f.ledger->rewrites;
 
-    const auto refusal = LimitCodesRefusal(text, 1, grid);
+    const auto refusal = LimitCodesRefusal(text, 1, grid, ChartLookup(given));
     QVERIFY(f.messages->shown.isEmpty());
     QCOMPARE(refusal.value_or(Refusal{}).text, message);
     QCOMPARE(refusal.value_or(Refusal{}).title, title);
-    f.ledger->lookups.clear();
+    QCOMPARE(f.ledger->lookups.size(), 0);
+    QCOMPARE(given.lookups.size(), asked.size());
     const HostBool result = CheckLimitCodes(text, 1, grid);
 
     QCOMPARE(result, message.isEmpty() ? HostTrue : HostFalse);
