@@ -6,7 +6,7 @@
 namespace vcat {
 
 // Keyboard entry: typing starts an edit (the view's AnyKeyPressed), Enter and Tab move on,
-// Shift+Tab back, Esc abandons, Space or Alt+Down opens a pick list, Ctrl+Enter opens the
+// Shift+Tab back, Esc abandons, Space, F4 or Alt+Down opens a pick list, Ctrl+Enter opens the
 // reference of a reference cell, F2 edits the cell in place.
 void EditGrid::keyPressEvent(QKeyEvent *event)
 {
@@ -48,10 +48,13 @@ bool EditGrid::HandleEntryKey(QKeyEvent *event)
     const ColumnInput input = m_input.value(m_col);
     switch (event->key()) {
     case Qt::Key_Escape: {
-        // Esc abandons an untouched new entry row and never reaches the window.
+        // Esc gives up the row's edits and never reaches the window: the new entry row goes,
+        // typed in or not; a stored row gets back its texts as it was last left.
         const int newRow = NewRowIndex();
-        if (newRow != 0 && newRow == m_row && !RowEdited(newRow))
+        if (newRow != 0 && newRow == m_row)
             RemoveItem(newRow);
+        else if (m_row >= 1 && RowEdited(m_row))
+            RevertRow(m_row);
         return true;
     }
     case Qt::Key_Return:
@@ -71,9 +74,11 @@ bool EditGrid::HandleEntryKey(QKeyEvent *event)
         return true;
     case Qt::Key_Space:
     case Qt::Key_Down:
+    case Qt::Key_F4:
         if (!input.editable || input.kind != GridInput::PickList)
             return false;
         if ((event->key() == Qt::Key_Space && mods == Qt::NoModifier)
+            || (event->key() == Qt::Key_F4 && mods == Qt::NoModifier)
             || (event->key() == Qt::Key_Down && mods == Qt::AltModifier)) {
             OpenPickList();
             return true;

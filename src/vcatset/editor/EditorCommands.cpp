@@ -25,6 +25,8 @@ constexpr Command Actions[] = {
     // The context menu's add is one of its own: unlike the toolbar's and the Edit menu's, it
     // needs a category.
     {"rightAdd", "Add", "增加", 31, 0, 0, nullptr, 0, true},
+    // Takes back the window's last stored change; on only while there is one.
+    {"barUndo", CommandKey::Undo, "撤销", 0, 0, 0, nullptr, Ctrl(Qt::Key_Z), false},
 };
 
 constexpr CommandItem Items[] = {
@@ -45,6 +47,7 @@ constexpr CommandItem Items[] = {
     {S::FileMenu, "Sep1", nullptr},
     {S::FileMenu, "barExit", "Exit"},
 
+    {S::EditMenu, "barUndo", "barUndo"},
     {S::EditMenu, "barAdd", "Add"},
     {S::EditMenu, "barDel", "Del"},
 

@@ -57,6 +57,7 @@ namespace CommandKey {
 inline constexpr char Setup[] = "Setup";
 inline constexpr char Calculator[] = "Calc";
 inline constexpr char Calendar[] = "Cale";
+inline constexpr char Undo[] = "Undo";
 } // namespace CommandKey
 
 } // namespace vcat

@@ -121,6 +121,7 @@ void frmVCAT::Dispatch(const QString &command)
         {QLatin1String(CommandKey::Setup), &frmVCAT::SetupPage},
         {QLatin1String(CommandKey::Calculator), &frmVCAT::ShowCalculator},
         {QLatin1String(CommandKey::Calendar), &frmVCAT::ShowCalendar},
+        {QLatin1String(CommandKey::Undo), &frmVCAT::UndoLastChange},
     };
     const Run run = commands.value(command);
     if (!run)
