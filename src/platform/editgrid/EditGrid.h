@@ -154,6 +154,7 @@ private:
     bool IsEditableColumn(int col) const;
     // Keys of the keyboard entry that the view does not know; true when handled.
     bool HandleEntryKey(QKeyEvent *event);
+    void ViewKey(QKeyEvent *event);
     void OpenPickList();
     void ReferenceKey();
     void ApplyQueuedEscape();
@@ -191,6 +192,8 @@ private:
     bool m_pressRefused = false; // the current mouse press may not select or move
     bool m_escapeQueued = false;
     bool m_inPress = false;
+    bool m_inKey = false;        // a key is being handled by the view
+    bool m_keyRefused = false;   // that key's move was refused: it may select nothing either
     QString m_beforeEdit;
     QPointer<QWidget> m_editor;  // the cell editor last opened
     QPersistentModelIndex m_editorIndex;

@@ -12,7 +12,7 @@ void EditGrid::keyPressEvent(QKeyEvent *event)
 {
     // A key the open editor let through is the view's business, not an entry key.
     if (state() == EditingState && !hasFocus()) {
-        QTableWidget::keyPressEvent(event);
+        ViewKey(event);
         return;
     }
     if (!event->text().isEmpty()) {
@@ -39,7 +39,21 @@ void EditGrid::keyPressEvent(QKeyEvent *event)
             }
         }
     }
+    ViewKey(event);
+}
+
+// The view moves and selects for the key; a move refused by the row's commit selects nothing,
+// so the highlight stays on the cell where the user was kept.
+void EditGrid::ViewKey(QKeyEvent *event)
+{
+    const bool outer = !m_inKey;
+    if (outer) {
+        m_inKey = true;
+        m_keyRefused = false;
+    }
     QTableWidget::keyPressEvent(event);
+    if (outer)
+        m_inKey = false;
 }
 
 bool EditGrid::HandleEntryKey(QKeyEvent *event)

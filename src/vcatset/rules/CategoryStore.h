@@ -33,6 +33,7 @@ struct SaveRowInput {
     bool inUse = false;     // the in-use marker is shown
     bool keepType = false;  // the user left the type as stored: it is not rewritten (a Null
                             // type stays Null although the grid shows it as 无限制)
+    bool typeNull = false;  // store the type as Null: an untyped category given back as it was
 };
 
 struct SaveRowResult {

@@ -26,6 +26,12 @@ class TestGridKeys : public QObject, private EditorDriver {
         return shown.pixelColor(cell.right() - 4, cell.center().y());
     }
 
+    // The style may shade a filled cell a little.
+    static bool Near(const QColor &a, const QColor &b)
+    {
+        return qAbs(a.red() - b.red()) <= 8 && qAbs(a.green() - b.green()) <= 8 && qAbs(a.blue() - b.blue()) <= 8;
+    }
+
     QColor Highlight() const { return QApplication::palette(Grid()).color(QPalette::Active, QPalette::Highlight); }
 
     // 收 (借方必有 1001) carries one voucher debiting 1001: other accounts would break it.
@@ -203,7 +209,8 @@ private slots:
         } else {
             GoTo(row, col);
             Type(typed);
-            Key(Qt::Key_Return);
+            // Back a cell: the edit ends and the row is not left.
+            Key(Qt::Key_Backtab, Qt::ShiftModifier);
             QTRY_COMPARE(Grid()->EditState(), 0);
         }
         QVERIFY(Grid()->RowEdited(Grid()->Row()));
@@ -345,8 +352,8 @@ private slots:
         QCOMPARE(QPoint(Grid()->Row(), Grid()->Col()), current);
         QCOMPARE(Grid()->currentIndex(), Grid()->model()->index(current.x() - 1, current.y()));
         QCOMPARE(Grid()->selectionModel()->selectedIndexes(), QModelIndexList{Grid()->currentIndex()});
-        QCOMPARE(Fill(current.x(), current.y()), Highlight());
-        QVERIFY(Fill(3, 4) != Highlight());
+        QVERIFY2(Near(Fill(current.x(), current.y()), Highlight()), qPrintable(Fill(current.x(), current.y()).name()));
+        QVERIFY(!Near(Fill(3, 4), Highlight()));
         QCOMPARE(QApplication::focusWidget(), Grid());
         Key(Qt::Key_Right);
         QCOMPARE(QPoint(Grid()->Row(), Grid()->Col()), right);
@@ -361,27 +368,30 @@ private slots:
         QTest::addColumn<QList<int>>("answers");  // to the questions, in turn
         QTest::addColumn<QStringList>("stored");
         QTest::addColumn<QStringList>("actions"); // of the history
+        QTest::addColumn<QStringList>("asked");   // titles of the boxes the undos showed
+        const QStringList none;
+        const QStringList confirm = {"删除确认"};
         const int yes = MsgAnswer::Yes;
         const int no = MsgAnswer::No;
         const QStringList demo = {"记|记账凭证|0|1", "收|收款凭证|1|2", "付|付款凭证|2|3"};
         QTest::newRow("undo: a name saved") << false << QStringList{"name"} << 1 << QList<int>{} << demo
-                                            << QStringList{"修改", "修改"};
+                                            << QStringList{"修改", "修改"} << none;
         QTest::newRow("undo: a category added, Yes to the delete question")
-            << false << QStringList{"add"} << 1 << QList<int>{yes} << demo << QStringList{"新增", "删除"};
+            << false << QStringList{"add"} << 1 << QList<int>{yes} << demo << QStringList{"新增", "删除"} << confirm;
         QTest::newRow("undo: a category added, No keeps it")
             << false << QStringList{"add"} << 1 << QList<int>{no} << (demo + QStringList{"Z|NEW|0|4"})
-            << QStringList{"新增"};
+            << QStringList{"新增"} << confirm;
         QTest::newRow("undo: a delete") << false << QStringList{"delete"} << 1 << QList<int>{yes} << demo
-                                        << QStringList{"删除", "新增"};
-        QTest::newRow("undo: a move") << false << QStringList{"move"} << 1 << QList<int>{} << demo << QStringList{};
+                                        << QStringList{"删除", "新增"} << none;
+        QTest::newRow("undo: a move") << false << QStringList{"move"} << 1 << QList<int>{} << demo << QStringList{} << none;
         QTest::newRow("undo: three changes, last first")
             << false << QStringList{"name", "delete", "move"} << 3 << QList<int>{yes} << demo
-            << QStringList{"修改", "删除", "新增", "修改"};
+            << QStringList{"修改", "删除", "新增", "修改"} << none;
         QTest::newRow("undo: an untyped category's type")
             << true << QStringList{"type"} << 1 << QList<int>{}
-            << QStringList{"记|记账凭证|0|1", "收|收款凭证|1|2", "付|付款凭证|null|3"} << QStringList{"修改", "修改"};
+            << QStringList{"记|记账凭证|0|1", "收|收款凭证|1|2", "付|付款凭证|null|3"} << QStringList{"修改", "修改"} << none;
         QTest::newRow("undo: nothing done, nothing undone") << false << QStringList{} << 2 << QList<int>{} << demo
-                                                           << QStringList{};
+                                                           << QStringList{} << none;
     }
 
     void undoTakesBackStoredChanges()
@@ -392,6 +402,7 @@ private slots:
         QFETCH(QList<int>, answers);
         QFETCH(QStringList, stored);
         QFETCH(QStringList, actions);
+        QFETCH(QStringList, asked);
         QList<StoredCategory> categories = DemoCategories();
         if (untyped)
             categories[2].type = QVariant();
@@ -417,18 +428,23 @@ private slots:
         for (const QString &row : stored)
             expected << row.section(QLatin1Char('|'), 0, 1);
         // The changes did change something.
-        QVERIFY(changes.isEmpty() || Stored() != stored || shown() != expected);
+        QVERIFY(changes.isEmpty() || Stored() != stored || shown() != expected || !asked.isEmpty());
+        const qsizetype before = F().messages->shown.size();
         for (int i = 0; i < undos; ++i)
             QTest::keyClick(Grid(), Qt::Key_Z, Qt::ControlModifier);
+        QStringList titles;
+        for (qsizetype i = before; i < F().messages->shown.size(); ++i)
+            titles << F().messages->shown.at(i).title;
+        QCOMPARE(titles, asked);
         QCOMPARE(Stored(), stored);
         QCOMPARE(Actions(), actions);
         QCOMPARE(shown(), expected);
         if (!untyped)
             QCOMPARE(Codes(QString::fromUtf8("付")), QStringList{"1002"});
         // Every move taken back: closing has no order to ask about.
-        const int asked = Messages().size();
+        const qsizetype boxes = Messages().size();
         m_form->close();
-        QCOMPARE(Messages().size(), asked);
+        QCOMPARE(Messages().size(), boxes);
     }
 };
 
