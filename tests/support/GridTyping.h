@@ -99,8 +99,8 @@ inline void EnterText(QTableWidget *grid, const QString &text, Entry how)
     QTRY_VERIFY(!Editing(grid));
 }
 
-// Space opens the pick list of the type cell; steps down the list, Enter chooses, and a
-// second Enter ends the cell edit and moves on to the accounts. The caller checks
+// Space opens the pick list of the type cell; steps down the list, Enter chooses (which ends
+// the cell edit), and a second Enter moves on to the accounts. The caller checks
 // QTest::currentTestFailed().
 inline void PickType(QTableWidget *grid, int steps)
 {
@@ -112,8 +112,8 @@ inline void PickType(QTableWidget *grid, int steps)
     for (int i = 0; i < steps; ++i)
         QTest::keyClick(combo->view(), Qt::Key_Down);
     QTest::keyClick(combo->view(), Qt::Key_Return);
-    QTRY_VERIFY(!combo->view()->isVisible());
-    QTest::keyClick(combo, Qt::Key_Return);
+    QTRY_VERIFY(!grid->findChild<QComboBox *>() || !grid->findChild<QComboBox *>()->isVisible());
+    KeyTo(grid, Qt::Key_Return);
     QTRY_COMPARE(grid->currentColumn(), 4);
 }
 

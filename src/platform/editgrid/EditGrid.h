@@ -88,6 +88,16 @@ public:
 
     // Whether the row was changed by a cell edit since it was last left.
     bool RowEdited(int row) const;
+    // The cell's text as the row held it when it was last left (loaded or handed over): what
+    // Esc on the row puts back.
+    QString SavedText(int row, int col) const;
+    // Puts back the row's texts as it was last left and forgets its edits.
+    void RevertRow(int row);
+    // Puts texts into the row's cells from column 1 on, as edits would: the row is then edited
+    // (BeforeRowLeave comes when it is left) and Esc gives back what it held.
+    void PutRowTexts(int row, const QStringList &cells);
+    // While AfterCellEdit runs: the cell's text before this edit.
+    QString TextBeforeEdit() const { return m_beforeEdit; }
 
     // Once the running handler has returned, abandons the cell edit that is open (or the
     // commit in progress) and nothing else: unlike the Esc key it never removes the new
@@ -102,14 +112,15 @@ signals:
     // A key with a character (Enter and Esc included) pressed on the grid, not in an open
     // editor; set *keyCode to 0 to drop it: it then starts no edit and moves nothing.
     void KeyPress(int *keyCode);
-    // Raised once the editor has closed; the cell already holds the new text and keeps
+    // Raised once the editor has closed on a text that differs from the cell's (an edit that
+    // changed nothing raises nothing); the cell already holds the new text and keeps
     // whatever *text says. *result starts at -1; 0 puts the cell's previous text back; 0 or 1
     // keeps the cell current instead of moving on.
     void AfterCellEdit(QString *text, int *result, int row, int col);
     // Raised before the user leaves a row that holds edits or is the new entry row (never
     // for an untouched row, nor for programmatic moves). *cancel: see RowLeave.
     void BeforeRowLeave(int *cancel, int row, int *focusCol);
-    // The new entry row went away unsaved: Esc on it untouched, RemoveItem, Rows 1.
+    // The new entry row went away unsaved: Esc on it, RemoveItem, Rows 1.
     void NewRowCancel();
     void FillList(int row, int col, GridList *list);
     void ReferenceClick(QString *text, int row, int col);
@@ -143,6 +154,7 @@ private:
     bool IsEditableColumn(int col) const;
     // Keys of the keyboard entry that the view does not know; true when handled.
     bool HandleEntryKey(QKeyEvent *event);
+    void ViewKey(QKeyEvent *event);
     void OpenPickList();
     void ReferenceKey();
     void ApplyQueuedEscape();
@@ -166,6 +178,9 @@ private:
     // Row state, kept on the row's column-0 cell so that it moves with the row.
     static constexpr int EditedRole = Qt::UserRole + 1;
     static constexpr int NewRowRole = Qt::UserRole + 2;
+    static constexpr int SavedRole = Qt::UserRole + 3;   // the row's texts as last left
+    // Before the first change of a row: its texts as they stand, for Esc.
+    void KeepSavedTexts(int row);
 
     int m_row = 0;
     int m_col = 0;
@@ -177,6 +192,9 @@ private:
     bool m_pressRefused = false; // the current mouse press may not select or move
     bool m_escapeQueued = false;
     bool m_inPress = false;
+    bool m_inKey = false;        // a key is being handled by the view
+    bool m_keyRefused = false;   // that key's move was refused: it may select nothing either
+    QString m_beforeEdit;
     QPointer<QWidget> m_editor;  // the cell editor last opened
     QPersistentModelIndex m_editorIndex;
     struct PendingCommit {

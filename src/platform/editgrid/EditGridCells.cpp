@@ -195,6 +195,44 @@ int EditGrid::NewRowIndex() const
 
 bool EditGrid::RowEdited(int row) const { return RowFlag(row, EditedRole); }
 
+void EditGrid::KeepSavedTexts(int row)
+{
+    if (row < 1 || row >= Rows() || RowEdited(row))
+        return;
+    QStringList texts;
+    for (int c = 0; c < Cols(); ++c)
+        texts << TextMatrix(row, c);
+    CellItem(row, 0)->setData(SavedRole, texts);
+}
+
+QString EditGrid::SavedText(int row, int col) const
+{
+    const QTableWidgetItem *cell = row >= 1 ? item(row - 1, 0) : nullptr;
+    if (!RowEdited(row) || !cell || !cell->data(SavedRole).isValid())
+        return TextMatrix(row, col);
+    return cell->data(SavedRole).toStringList().value(col);
+}
+
+void EditGrid::PutRowTexts(int row, const QStringList &cells)
+{
+    if (row < 1 || row >= Rows())
+        return;
+    KeepSavedTexts(row);
+    for (int c = 1; c < Cols() && c < cells.size(); ++c)
+        CellItem(row, c)->setText(cells.at(c));
+    MarkRow(row, EditedRole, true);
+}
+
+void EditGrid::RevertRow(int row)
+{
+    if (row < 1 || row >= Rows() || !RowEdited(row))
+        return;
+    const QStringList texts = item(row - 1, 0)->data(SavedRole).toStringList();
+    for (int c = 0; c < Cols() && c < texts.size(); ++c)
+        CellItem(row, c)->setText(texts.at(c));
+    MarkRow(row, EditedRole, false);
+}
+
 void EditGrid::MarkRow(int row, int role, bool on)
 {
     if (row >= 1 && row < Rows())

@@ -2,6 +2,9 @@
 
 #include <QStyledItemDelegate>
 
+class QComboBox;
+class QKeyEvent;
+
 namespace vcat {
 
 class EditGrid;
@@ -22,10 +25,19 @@ public:
     void updateEditorGeometry(QWidget *editor, const QStyleOptionViewItem &option,
                               const QModelIndex &index) const override;
 
+protected:
+    bool eventFilter(QObject *object, QEvent *event) override;
+    // The current cell is where the keys act: it is always filled, in the colours of an active
+    // window, whatever HighLight says of the rest of the selection and wherever the focus went.
+    void initStyleOption(QStyleOptionViewItem *option, const QModelIndex &index) const override;
+
 private:
     QWidget *CreateListEditor(QWidget *parent, int row, int col) const;
     QWidget *CreateReferenceEditor(QWidget *parent, int row, int col, int maxLength) const;
     void Paint(QWidget *editor) const;
+    // A choice in the list (Return, a click, Tab) ends the cell edit, as Enter does in a text cell.
+    void EndListEdit(QComboBox *combo, QAbstractItemDelegate::EndEditHint hint);
+    bool ListKey(QComboBox *combo, QKeyEvent *key, bool inPopup);
 
     EditGrid *m_grid;
 };

@@ -44,13 +44,19 @@ void EditGrid::closeEditor(QWidget *editor, QAbstractItemDelegate::EndEditHint h
 bool EditGrid::CommitCellEdit(int row, int col, const QString &typed)
 {
     const QString old = CellItem(row, col)->text();
-    // An edit that changed nothing keeps the text as it was, control characters and all.
-    const QString clean = typed == old ? old : WithoutControlCharacters(typed);
+    // An edit that changed nothing leaves the cell alone, control characters and all: there is
+    // nothing to judge and nothing to rewrite.
+    if (typed == old)
+        return true;
+    KeepSavedTexts(row);
+    const QString clean = WithoutControlCharacters(typed);
     CellItem(row, col)->setText(clean);
     QString text = clean;
     int result = -1;
     const int moves = m_moves;
+    m_beforeEdit = old;
     emit AfterCellEdit(&text, &result, row, col);
+    m_beforeEdit.clear();
     const bool moved = m_moves != moves;
     if (moved)
         NoteHandlerMove();
@@ -71,6 +77,7 @@ bool EditGrid::CommitCellEdit(int row, int col, const QString &typed)
 
 QString EditGrid::ReferenceButton(int row, int col, const QString &typed)
 {
+    KeepSavedTexts(row);
     QTableWidgetItem *item = CellItem(row, col);
     const QString old = item->text();
     item->setText(WithoutControlCharacters(typed));

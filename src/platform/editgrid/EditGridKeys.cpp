@@ -6,13 +6,13 @@
 namespace vcat {
 
 // Keyboard entry: typing starts an edit (the view's AnyKeyPressed), Enter and Tab move on,
-// Shift+Tab back, Esc abandons, Space or Alt+Down opens a pick list, Ctrl+Enter opens the
+// Shift+Tab back, Esc abandons, Space, F4 or Alt+Down opens a pick list, Ctrl+Enter opens the
 // reference of a reference cell, F2 edits the cell in place.
 void EditGrid::keyPressEvent(QKeyEvent *event)
 {
     // A key the open editor let through is the view's business, not an entry key.
     if (state() == EditingState && !hasFocus()) {
-        QTableWidget::keyPressEvent(event);
+        ViewKey(event);
         return;
     }
     if (!event->text().isEmpty()) {
@@ -39,7 +39,21 @@ void EditGrid::keyPressEvent(QKeyEvent *event)
             }
         }
     }
+    ViewKey(event);
+}
+
+// The view moves and selects for the key; a move refused by the row's commit selects nothing,
+// so the highlight stays on the cell where the user was kept.
+void EditGrid::ViewKey(QKeyEvent *event)
+{
+    const bool outer = !m_inKey;
+    if (outer) {
+        m_inKey = true;
+        m_keyRefused = false;
+    }
     QTableWidget::keyPressEvent(event);
+    if (outer)
+        m_inKey = false;
 }
 
 bool EditGrid::HandleEntryKey(QKeyEvent *event)
@@ -48,10 +62,13 @@ bool EditGrid::HandleEntryKey(QKeyEvent *event)
     const ColumnInput input = m_input.value(m_col);
     switch (event->key()) {
     case Qt::Key_Escape: {
-        // Esc abandons an untouched new entry row and never reaches the window.
+        // Esc gives up the row's edits and never reaches the window: the new entry row goes,
+        // typed in or not; a stored row gets back its texts as it was last left.
         const int newRow = NewRowIndex();
-        if (newRow != 0 && newRow == m_row && !RowEdited(newRow))
+        if (newRow != 0 && newRow == m_row)
             RemoveItem(newRow);
+        else if (m_row >= 1 && RowEdited(m_row))
+            RevertRow(m_row);
         return true;
     }
     case Qt::Key_Return:
@@ -71,9 +88,11 @@ bool EditGrid::HandleEntryKey(QKeyEvent *event)
         return true;
     case Qt::Key_Space:
     case Qt::Key_Down:
+    case Qt::Key_F4:
         if (!input.editable || input.kind != GridInput::PickList)
             return false;
         if ((event->key() == Qt::Key_Space && mods == Qt::NoModifier)
+            || (event->key() == Qt::Key_F4 && mods == Qt::NoModifier)
             || (event->key() == Qt::Key_Down && mods == Qt::AltModifier)) {
             OpenPickList();
             return true;

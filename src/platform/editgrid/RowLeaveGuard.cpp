@@ -41,12 +41,14 @@ void RowLeaveGuard::Refuse()
 {
     if (m_grid->m_inPress)
         m_grid->m_pressRefused = true;
+    if (m_grid->m_inKey)
+        m_grid->m_keyRefused = true;
 }
 
 void RowLeaveGuard::select(const QItemSelection &selection, QItemSelectionModel::SelectionFlags command)
 {
-    // The press that was refused does not select the cell it hit.
-    if (m_grid->m_inPress && m_grid->m_pressRefused)
+    // The press or key that was refused does not select the cell it aimed at.
+    if ((m_grid->m_inPress && m_grid->m_pressRefused) || (m_grid->m_inKey && m_grid->m_keyRefused))
         return;
     QItemSelectionModel::select(selection, command);
 }

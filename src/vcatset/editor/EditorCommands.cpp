@@ -31,6 +31,8 @@ constexpr Command Actions[] = {
     // The order buttons' moves, offered in the Edit menu too; switched with the buttons.
     {"barUp", CommandKey::MoveUp, "上移", 0, 0, 0, nullptr, Ctrl(Qt::Key_Up), true, 'U'},
     {"barDown", CommandKey::MoveDown, "下移", 0, 0, 0, nullptr, Ctrl(Qt::Key_Down), true, 'N'},
+    // Takes back the window's last stored change; on only while there is one.
+    {"barUndo", CommandKey::Undo, "撤销", 0, 0, 0, nullptr, Ctrl(Qt::Key_Z), false, 'Z'},
 };
 
 constexpr CommandItem Items[] = {
@@ -51,6 +53,7 @@ constexpr CommandItem Items[] = {
     {S::FileMenu, "Sep1", nullptr},
     {S::FileMenu, "barExit", "Exit"},
 
+    {S::EditMenu, "barUndo", "barUndo"},
     {S::EditMenu, "barAdd", "Add"},
     {S::EditMenu, "barDel", "Del"},
     // The moves of the order buttons.

@@ -67,6 +67,7 @@ inline constexpr char Calculator[] = "Calc";
 inline constexpr char Calendar[] = "Cale";
 inline constexpr char MoveUp[] = "Up";
 inline constexpr char MoveDown[] = "Down";
+inline constexpr char Undo[] = "Undo";
 } // namespace CommandKey
 
 } // namespace vcat

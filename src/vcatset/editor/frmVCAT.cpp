@@ -62,6 +62,7 @@ void frmVCAT::Form_Load()
     cmdDown->setIcon(ResourceBitmapIcon(102));
     CategoryStore::OpenCategorySets();
     LoadGrid();
+    FollowUndo();
     m_helpFile = HelpFilePath(ComponentFolder());
 }
 

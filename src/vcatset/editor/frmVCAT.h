@@ -8,6 +8,7 @@
 #include <QHash>
 #include <QIcon>
 #include <QList>
+#include <QStringList>
 
 #include <functional>
 #include <memory>
@@ -76,6 +77,9 @@ public slots:
     // nothing and leave the edit open.
     void barUp_Click();
     void barDown_Click();
+    // Takes back the last change this window stored, through the same checks, questions and
+    // history as the change itself; typing not yet stored goes first, as Esc takes it back.
+    void UndoLastChange();
 
 signals:
     // Raised by the one dispatch before it runs a command, with the command's key.
@@ -121,7 +125,33 @@ protected:
     bool ConfirmRuleForStoredVouchers(int row, bool isNew, const QString &accounts);
     // Whether a row holds edits that were never stored (the new entry row once typed in).
     bool HoldsUnsavedEdits() const;
+    // The row of a category another operator deleted leaves the grid.
+    void RemoveGoneRow(int row);
+    void RemoveGoneRowOfId(const QString &id);
+    // A deleted category's row out of the grid (the whole grid reloaded for the last one).
+    void TakeRowOut(int row);
+    void AfterRowsLeft();
     void GoToUnsavedRow();
+
+    // One stored change of this window, as Ctrl+Z takes it back.
+    struct UndoStep {
+        enum class Kind { Saved, Added, Deleted, Moved } kind = Kind::Saved;
+        QString id;           // the category's id cell (Saved, Added, Moved)
+        QStringList cells;    // Saved, Deleted: the row as it was stored before, columns 0..4
+        bool typeNull = false;
+        int position = 0;     // Deleted: the row it stood in
+        int step = 0;         // Moved: +1 down, -1 up
+    };
+    void NoteUndo(const UndoStep &step);
+    void FollowUndo();
+    int RowOfId(const QString &id) const;
+    bool UndoSave(const UndoStep &step);
+    bool UndoAdd(const UndoStep &step);
+    bool UndoDelete(const UndoStep &step);
+    bool UndoMove(const UndoStep &step);
+    QList<UndoStep> m_undo;
+    bool m_undoing = false;        // an undo runs: what it stores is no new step
+    bool m_restoreNullType = false;
 
     bool bAdding = false;
     bool bOrderChanged = false;

@@ -3,6 +3,7 @@
 #include "CategoryStore.h"
 #include "DataError.h"
 #include "EditGrid.h"
+#include "LimitType.h"
 #include "MessageService.h"
 #include "basVcat.h"
 
@@ -43,31 +44,71 @@ void frmVCAT::DeleteCategory()
     } else {
         const auto stored = CategoryStore::StoredUnder(g.TextMatrix(r, 0));
         if (!stored) {
+            // Another operator deleted it: the grid stops showing what is no longer there.
             MsgBox(kDeletedElsewhere, MsgStyle::Information, title);
-            g.SetHighLight(0);
+            RemoveGoneRow(r);
             return;
         }
         const QString usage = CategoryStore::IsCategoryUsed(stored->sign);
         if (!usage.isEmpty()) {
             MsgBox(usage + QStringLiteral("不能删除！"), MsgStyle::Information, title);
-            g.SetHighLight(0);
+            AfterRowsLeft();
             return;
         }
         if (MsgBox(ConfirmationText(stored->sign, stored->name), MsgStyle::YesNoDefaultNo,
                    QStringLiteral("删除确认"))
             == MsgAnswer::Yes) {
+            // As stored, for Ctrl+Z: the grid may show edits that were never saved.
+            const std::optional<CategoryRule> rule = CategoryStore::StoredRuleUnder(g.TextMatrix(r, 0));
             const StoreOutcome deleted = CategoryStore::TryDeleteCategorySign(stored->sign);
             if (!deleted.done) {
                 ShowOutcome(deleted);
+                AfterRowsLeft();
                 return;
             }
-            if (g.Rows() == 2)
-                LoadGrid();
-            else
-                g.RemoveItem(r);
-            FollowStoredRows();
+            if (rule) {
+                const QString type = rule->itype.isNull() ? NoLimitTypeText()
+                                                          : ConvertLimitType(rule->itype, HostTrue).toString();
+                NoteUndo({UndoStep::Kind::Deleted, QString(),
+                          {QString(), rule->sign, rule->name, type, rule->codes.join(QLatin1Char(','))},
+                          rule->itype.isNull(), r});
+            }
+            TakeRowOut(r);
         }
     }
+    AfterRowsLeft();
+}
+
+void frmVCAT::TakeRowOut(int r)
+{
+    EditGrid &g = *grdDisMod;
+    if (g.Rows() == 2)
+        LoadGrid();
+    else
+        g.RemoveItem(r);
+    FollowStoredRows();
+}
+
+void frmVCAT::RemoveGoneRow(int r)
+{
+    TakeRowOut(r);
+    AfterRowsLeft();
+}
+
+void frmVCAT::RemoveGoneRowOfId(const QString &id)
+{
+    for (int r = 1; r < grdDisMod->Rows(); ++r) {
+        if (!id.trimmed().isEmpty() && grdDisMod->TextMatrix(r, 0) == id && grdDisMod->EditState() == 0) {
+            RemoveGoneRow(r);
+            return;
+        }
+    }
+}
+
+// Where the delete ends, done or not: the grid has the focus on column 1 of the current row.
+void frmVCAT::AfterRowsLeft()
+{
+    EditGrid &g = *grdDisMod;
     g.SetFocus();
     g.SetCol(1);
     g.SetHighLight(0);

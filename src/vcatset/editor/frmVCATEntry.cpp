@@ -4,7 +4,9 @@
 #include "LimitType.h"
 #include "EditGrid.h"
 #include "EditGridRows.h"
+#include "GuardedCall.h"
 #include "MessageService.h"
+#include "RemovedCharacters.h"
 #include "Texts.h"
 #include "Validation.h"
 #include "basVcat.h"
@@ -80,6 +82,9 @@ void frmVCAT::grdDisMod_AfterCellEdit(QString &text, int &result, int row, int c
         RefreshInUseMarker(g.Row());
         return;
     }
+    // What the cell could not keep of its old text is said, not dropped in silence.
+    if (const auto removed = RemovedCharactersNotice(g.TextMatrix(0, col), g.TextBeforeEdit()))
+        MsgBox(removed->text, removed->style, removed->title);
     if (col == 1 || col == 2) {
         text = NormaliseSignOrName(text);
         g.SetTextMatrix(row, col, text);
@@ -139,6 +144,14 @@ void frmVCAT::grdDisMod_BeforeRowLeave(int &cancel, int row, int &focusCol)
     input.limitCodes = accounts;
     input.isNew = isNew;
     input.inUse = m_rowInUse;
+    // A save writes what the user changed: an untyped category renamed stays untyped.
+    input.keepType = !isNew && g.SavedText(row, 3) == g.TextMatrix(row, 3);
+    input.typeNull = m_restoreNullType && g.TextMatrix(row, 3) == NoLimitTypeText();
+    if (input.typeNull)
+        input.keepType = false;
+    QStringList before;
+    for (int c = 0; c < 5; ++c)
+        before << g.SavedText(row, c);
     const CategoryStore::SaveRowResult saved = CategoryStore::TrySaveCategoryRow(input);
     ShowOutcome(saved.refusal);
     if (!saved.ok) {
@@ -146,6 +159,12 @@ void frmVCAT::grdDisMod_BeforeRowLeave(int &cancel, int row, int &focusCol)
         if (isNew)
             bAdding = true;
         cancel = RowLeave::Unsaved;
+        // A category deleted meanwhile leaves the grid once the move is over.
+        if (saved.gone) {
+            const QString id = input.id;
+            QMetaObject::invokeMethod(this, [this, id] { RunGuarded([&] { RemoveGoneRowOfId(id); }); },
+                                      Qt::QueuedConnection);
+        }
         return;
     }
     if (isNew) {
@@ -157,6 +176,10 @@ void frmVCAT::grdDisMod_BeforeRowLeave(int &cancel, int row, int &focusCol)
     }
     if (!accounts.isEmpty())
         g.SetTextMatrix(row, 4, saved.codes.join(QLatin1Char(',')));
+    if (isNew)
+        NoteUndo({UndoStep::Kind::Added, saved.newId});
+    else
+        NoteUndo({UndoStep::Kind::Saved, input.id, before, saved.typeBefore.isNull()});
     // A category is stored now: the commands that need one follow.
     FollowStoredRows();
 }

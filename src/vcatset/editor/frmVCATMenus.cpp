@@ -138,6 +138,7 @@ void frmVCAT::Dispatch(const QString &command)
         {QLatin1String(CommandKey::Calendar), &frmVCAT::ShowCalendar},
         {QLatin1String(CommandKey::MoveUp), &frmVCAT::barUp_Click},
         {QLatin1String(CommandKey::MoveDown), &frmVCAT::barDown_Click},
+        {QLatin1String(CommandKey::Undo), &frmVCAT::UndoLastChange},
     };
     const Run run = commands.value(command);
     if (!run)

@@ -39,6 +39,7 @@ void frmVCAT::MoveCurrentRow(int step)
     g.SetCol(0);
     g.SetColSel(4);
     bOrderChanged = true;
+    NoteUndo({UndoStep::Kind::Moved, g.TextMatrix(from + step, 0), {}, false, 0, step});
 }
 
 void frmVCAT::cmdUp_Click() { MoveCurrentRow(-1); }

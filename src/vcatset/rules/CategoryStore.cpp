@@ -131,7 +131,7 @@ QString WriteNewRow(const SaveRowInput &input)
     rs.Collect(QStringLiteral("cSign"), input.sign);
     rs.Collect(QStringLiteral("isignseq"), input.row);
     rs.Collect(QStringLiteral("ctext"), input.name);
-    rs.Collect(QStringLiteral("itype"), StoredType(input.typeText));
+    rs.Collect(QStringLiteral("itype"), input.typeNull ? QVariant() : StoredType(input.typeText));
     rs.Update();
     rs.SetBookmark(rs.LastModified());
     return QString::number(rs.Fields(QStringLiteral("i_id")).Value.toLongLong());
@@ -157,7 +157,8 @@ CategoryState WriteExistingRow(const SaveRowInput &input)
         rs.Collect(QStringLiteral("cSign"), input.sign);
     rs.Collect(QStringLiteral("isignseq"), input.row);
     rs.Collect(QStringLiteral("ctext"), input.name);
-    rs.Collect(QStringLiteral("itype"), StoredType(input.typeText));
+    if (!input.keepType)
+        rs.Collect(QStringLiteral("itype"), input.typeNull ? QVariant() : StoredType(input.typeText));
     rs.Update();
     if (!input.inUse && oldSign != input.sign)
         LedgerDb().Execute(kDeleteLimitCodes, {oldSign});
@@ -266,6 +267,7 @@ SaveRowResult TrySaveCategoryRow(const SaveRowInput &input)
         } else {
             id = IdNumber(input.id);
             before = WriteExistingRow(input);
+            result.typeBefore = before->type;
         }
         if (!input.limitCodes.isEmpty()) {
             result.codes = SplitCodes(input.limitCodes);
@@ -277,7 +279,8 @@ SaveRowResult TrySaveCategoryRow(const SaveRowInput &input)
     } catch (const RecordGone &) {
         return {false, result.newId, {},
                 StoreOutcome::Refused(0, QStringLiteral("此凭证类别已经被其他用户删除！"),
-                                      QStringLiteral("提示信息"))};
+                                      QStringLiteral("提示信息")),
+                true};
     } catch (const DataError &e) {
         return {false, result.newId, {},
                 StoreOutcome::Refused(e.Number(), NumberedText(e.Number(), e.Description()),

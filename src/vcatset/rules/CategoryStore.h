@@ -31,6 +31,9 @@ struct SaveRowInput {
     QString limitCodes;     // accounts text, trimmed
     bool isNew = false;     // bAdding
     bool inUse = false;     // the in-use marker is shown
+    bool keepType = false;  // the user left the type as stored: it is not rewritten (a Null
+                            // type stays Null although the grid shows it as 无限制)
+    bool typeNull = false;  // store the type as Null: an untyped category given back as it was
 };
 
 struct SaveRowResult {
@@ -38,6 +41,8 @@ struct SaveRowResult {
     QString newId;          // new row only, no leading blank
     QStringList codes;      // the split accounts text
     StoreOutcome refusal;   // when not ok: the message that says why
+    bool gone = false;      // the row's record was deleted meanwhile
+    QVariant typeBefore;    // an existing row's itype as stored before the save (Null: untyped)
 };
 
 // One transaction; on failure shows "number description" under "提示", rolls back, ok=false.

@@ -573,6 +573,7 @@ private slots:
         QTest::addColumn<int>("modifiers");
         QTest::newRow("pick list: space") << int(Qt::Key_Space) << int(Qt::NoModifier);
         QTest::newRow("pick list: alt+down") << int(Qt::Key_Down) << int(Qt::AltModifier);
+        QTest::newRow("pick list: F4") << int(Qt::Key_F4) << int(Qt::NoModifier);
     }
 
     void pickListOpensFromTheKeyboard()
@@ -586,14 +587,30 @@ private slots:
         auto *combo = m_grid->findChild<QComboBox *>();
         QVERIFY(combo);
         QTRY_VERIFY(combo->view()->isVisible());
-        // Choosing with the keyboard: down to the next item, Enter takes it, Enter commits.
+        // Choosing with the keyboard: down to the next item, Enter takes it and ends the edit,
+        // Enter moves on.
         QTest::keyClick(combo->view(), Qt::Key_Down);
         QTest::keyClick(combo->view(), Qt::Key_Return);
-        QTRY_VERIFY(!combo->view()->isVisible());
-        QTest::keyClick(combo, Qt::Key_Return);
-        QTRY_COMPARE(m_grid->EditState(), 0);
+        QCOMPARE(m_grid->EditState(), 0);
         QCOMPARE(m_grid->TextMatrix(1, 3), QString::fromUtf8("借方必有"));
+        QTest::keyClick(m_grid.get(), Qt::Key_Return);
         QCOMPARE(m_grid->Col(), 4);
+    }
+
+    // On a list whose popup is closed the arrows move between cells; they never step the value.
+    void arrowsOnAClosedListMoveOn()
+    {
+        LayOutAsCategories();
+        GoTo(1, 3);
+        QTest::keyClick(m_grid.get(), Qt::Key_F2);
+        QCOMPARE(m_grid->EditState(), 1);
+        QWidget *editor = QApplication::focusWidget();
+        QVERIFY(qobject_cast<QComboBox *>(editor));
+        QTest::keyClick(editor, Qt::Key_Down);
+        QCOMPARE(m_grid->EditState(), 0);
+        QCOMPARE(m_grid->Row(), 2);
+        QCOMPARE(m_grid->TextMatrix(1, 3), QString::fromUtf8("无限制"));
+        QVERIFY(!m_grid->RowEdited(1));
     }
 
     void downWithoutAltLeavesThePickListClosed()

@@ -131,8 +131,8 @@ private slots:
         QCOMPARE(Grid()->NewRowIndex(), 0);
     }
 
-    // Categories the preset schemes made carry no type: they read as unrestricted, can be
-    // renamed, and are stored as unrestricted.
+    // Categories the preset schemes made carry no type: they read as unrestricted and can be
+    // renamed; a rename leaves the type as it was stored.
     void untypedCategoryIsUnrestricted()
     {
         F().Store({{1, QStringLiteral("收"), QStringLiteral("收款凭证"), QVariant(), 1},
@@ -146,7 +146,7 @@ private slots:
         Key(Qt::Key_Down);
         QCOMPARE(Messages(), QStringList{});
         QCOMPARE(Grid()->Row(), 2);
-        QCOMPARE(Stored(), (QStringList{"收|CASH IN|0|1", "付|付款凭证|null|2"}));
+        QCOMPARE(Stored(), (QStringList{"收|CASH IN|null|1", "付|付款凭证|null|2"}));
     }
 
     // A stored name holding characters that cannot be typed stays in its cell, shows them by
@@ -194,10 +194,11 @@ private slots:
         QTest::addColumn<QString>("provoke");
         QTest::addColumn<QString>("message");
         QTest::addColumn<QStringList>("signs");
+        QTest::addColumn<QString>("second");   // the grid's second row afterwards
         QTest::newRow("delete: refused by the ledger")
-            << "refuse" << QString::fromUtf8("3000 数据库操作失败") << QStringList{"记", "收", "付"};
+            << "refuse" << QString::fromUtf8("3000 数据库操作失败") << QStringList{"记", "收", "付"} << QString::fromUtf8("收");
         QTest::newRow("delete: gone before the command")
-            << "gone" << QString::fromUtf8("此凭证类别已经被其他用户删除！") << QStringList{"记", "付"};
+            << "gone" << QString::fromUtf8("此凭证类别已经被其他用户删除！") << QStringList{"记", "付"} << QString::fromUtf8("付");
     }
 
     void failedDeleteSaysWhatHappened()
@@ -205,6 +206,7 @@ private slots:
         QFETCH(QString, provoke);
         QFETCH(QString, message);
         QFETCH(QStringList, signs);
+        QFETCH(QString, second);
         Open();
         if (provoke == QLatin1String("refuse"))
             Refuse(QStringLiteral("delete"));
@@ -219,7 +221,7 @@ private slots:
         for (const QString &r : Stored())
             stored << r.section(QLatin1Char('|'), 0, 0);
         QCOMPARE(stored, signs);
-        QCOMPARE(Grid()->TextMatrix(2, 1), QString::fromUtf8("收"));
+        QCOMPARE(Grid()->TextMatrix(2, 1), second);
     }
 
     // A sign edit whose save failed does not steer the renumbering: the stored categories take

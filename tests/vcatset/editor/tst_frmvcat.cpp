@@ -222,9 +222,13 @@ private slots:
             {"last category deleted", false},
         };
         for (const auto &[state, on] : states) {
-            for (const auto &[surface, items] : surfaces)
-                QTest::addRow("surfaces: %s, %s", qPrintable(state), qPrintable(surface))
-                    << state << surface << Switched(items, on);
+            for (const auto &[surface, items] : surfaces) {
+                QStringList shown = Switched(items, on);
+                // Undo follows the changes the window stored, not the rows: only the delete is one.
+                if (surface == "mnuEdit")
+                    shown.prepend(state == "last category deleted" ? "撤销\tCtrl+Z" : "撤销\tCtrl+Z (off)");
+                QTest::addRow("surfaces: %s, %s", qPrintable(state), qPrintable(surface)) << state << surface << shown;
+            }
         }
     }
 

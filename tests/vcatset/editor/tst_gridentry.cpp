@@ -262,8 +262,9 @@ private slots:
         QTest::addColumn<QString>("how");
         QTest::addColumn<int>("key");
         QTest::addColumn<QPoint>("to");   // row, column
+        // A refused delete ends on the row's first cell, where the highlight then is.
         QTest::newRow("whole row: Down after a delete refused") << "refused" << int(Qt::Key_Down) << QPoint(2, 1);
-        QTest::newRow("whole row: Right after a delete refused") << "refused" << int(Qt::Key_Right) << QPoint(1, 1);
+        QTest::newRow("whole row: Right after a delete refused") << "refused" << int(Qt::Key_Right) << QPoint(1, 2);
         QTest::newRow("whole row: Down after a move by key") << "moved" << int(Qt::Key_Down) << QPoint(3, 1);
         QTest::newRow("whole row: Up after a move by key") << "moved" << int(Qt::Key_Up) << QPoint(1, 1);
     }
@@ -282,7 +283,7 @@ private slots:
             Key(Qt::Key_Down, Qt::ControlModifier);
             QCOMPARE(Grid()->TextMatrix(2, 1), QString::fromUtf8("记"));
         }
-        QCOMPARE(Grid()->Col(), 0);
+        QCOMPARE(Grid()->Col(), how == QLatin1String("refused") ? 1 : 0);
         QCOMPARE(QApplication::focusWidget(), Grid());
         Key(Qt::Key(key));
         QCOMPARE(QPoint(Grid()->Row(), Grid()->Col()), to);
