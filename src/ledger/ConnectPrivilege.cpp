@@ -25,6 +25,8 @@ void RestrictHistory(data::SqlDatabase &db)
     if (db.engine() != data::Engine::Postgres)
         return;
     db.Execute(QStringLiteral("GRANT SELECT, INSERT ON dsign_history TO PUBLIC"));
+    db.Execute(QStringLiteral("GRANT SELECT ON dsign_history_start TO PUBLIC"));
+    db.Execute(QStringLiteral("REVOKE UPDATE, DELETE, TRUNCATE ON dsign_history_start FROM CURRENT_USER"));
     db.Execute(QStringLiteral("REVOKE UPDATE, DELETE, TRUNCATE ON dsign_history FROM CURRENT_USER"));
 }
 

@@ -291,7 +291,7 @@ void HistoryHostTest::verify_data()
         auto row = [&](const char *name) -> QTestData & {
             return QTest::addRow("%s: %s", engine, name) << QString::fromLatin1(engine);
         };
-        row("untouched: whole") << QStringList{} << 0 << "^变更记录完整，共 5 条$";
+        row("untouched: whole") << QStringList{} << 0 << "^变更记录完整，共 5 条，链头 5:[0-9a-f]{64}$";
         row("a name changed") << QStringList{"update dsign_history set ctextnew='收款' where i_seq=2"} << 4
                               << "^第 2 条（.* 引入 收）被改动过$";
         row("an operator changed") << QStringList{"update dsign_history set coperator='guest' where i_seq=1"} << 4

@@ -97,8 +97,12 @@ void tst_InitLedger::createsDemo()
                      .toString(),
                  QStringLiteral("INSERT,REFERENCES,SELECT,TRIGGER"));
     }
-    // The history is there from the start, empty.
-    QCOMPARE(Count(*db, QStringLiteral("SELECT COUNT(*) FROM dsign_history")), 0);
+    // The history is there from the start, holding its start entry alone, marked as such.
+    QCOMPARE(Count(*db, QStringLiteral("SELECT COUNT(*) FROM dsign_history")), 1);
+    QCOMPARE(db->QueryValue(QStringLiteral("SELECT caction FROM dsign_history WHERE i_seq = 0")).toString(),
+             QStringLiteral("起始"));
+    QCOMPARE(db->QueryValue(QStringLiteral("SELECT chash FROM dsign_history_start")),
+             db->QueryValue(QStringLiteral("SELECT chash FROM dsign_history WHERE i_seq = 0")));
 
     QVERIFY(ledger::IsLedger(*db));
     QVERIFY(ledger::IsSettingsDatabase(*db));
