@@ -239,6 +239,9 @@ void HistoryGuardTest::lostStart()
                              .replace(QStringLiteral("%S"), mark)
                              .replace(QStringLiteral("%C"), cascade)));
     }
+    // A table made by hand is the operators' to read only by grant.
+    if (engine == QLatin1String("postgresql") && tamper.join(QLatin1Char(' ')).contains(QLatin1String("history_copy")))
+        QVERIFY(Ran(*db, QStringLiteral("grant select on %1 to public").arg(ledger.table)));
     const QStringList categories = Column(*db, QStringLiteral("select csign from dsign order by csign"));
 
     const HostRun verify = Run({"history", "--ledger", ledger.url, "--verify"});

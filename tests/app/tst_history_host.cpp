@@ -112,7 +112,7 @@ QStringList Categories(vcat::data::SqlDatabase &db)
 
 QStringList HistoryActions(vcat::data::SqlDatabase &db)
 {
-    return Column(db, QStringLiteral("select caction || '|' || csign from dsign_history order by i_seq"));
+    return Column(db, QStringLiteral("select caction || '|' || csign from dsign_history where i_seq > 0 order by i_seq"));
 }
 
 } // namespace
@@ -323,6 +323,9 @@ void HistoryHostTest::verify()
     from->Execute(QStringLiteral("update dsigns set ccode='1002' where ccode in ('8888', '9999')"));
     Run({"import", "--from", source, "--ledger", target}, 0);
     auto db = vcat::data::SqlDatabase::Open(target);
+    // Past the checks that refuse every role but a superuser who turns them off.
+    if (engine == QLatin1String("postgresql"))
+        db->Execute(QStringLiteral("SET session_replication_role = replica"));
     for (const QString &statement : tamper)
         db->Execute(statement);
 

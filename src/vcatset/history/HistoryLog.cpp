@@ -55,7 +55,7 @@ void HistoryLog::Record(const QString &action, const std::optional<CategoryState
     }
     HistoryEntry entry;
     entry.seq = m_head->seq + 1;
-    entry.time = m_ledger.ChangeTime();
+    entry.time = EntryTime(*db, m_place, [this] { return m_ledger.ChangeTime(); });
     entry.operatorName = m_ledger.OperatorName();
     entry.action = action;
     entry.sign = after ? after->sign : before->sign;

@@ -26,6 +26,10 @@ HistoryPlace FindHistoryPlace(Database &db, Workspace *transaction)
     place.postgres = true;
     place.guarded = !rs->Eof();
     rs->Close();
+    rs = db.OpenRecordset(QStringLiteral("select count(*) as n from pg_catalog.pg_proc where oid=to_regprocedure(cast(? as text))"),
+                          dbOpenSnapshot, {place.Qualified(QStringLiteral("dsign_history_time()"))});
+    place.checked = rs->Fields(QStringLiteral("n")).Value.toLongLong() > 0;
+    rs->Close();
     return place;
 }
 

@@ -14,6 +14,7 @@ inline const QString kGuardSchema = QStringLiteral("vcat_history");
 struct HistoryPlace {
     bool postgres = false;
     bool guarded = false; // PostgreSQL: in kGuardSchema
+    bool checked = false; // PostgreSQL: the checks are there (not on a table an older version made)
 
     QString Qualified(const QString &name) const { return guarded ? kGuardSchema + QLatin1Char('.') + name : name; }
     QString Table() const { return Qualified(QStringLiteral("dsign_history")); }

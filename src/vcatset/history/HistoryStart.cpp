@@ -1,6 +1,7 @@
 #include "HistoryStart.h"
 
 #include "DataError.h"
+#include "HistoryChecks.h"
 #include "HistoryVerdict.h"
 #include "RecordFields.h"
 
@@ -43,6 +44,11 @@ bool HoldsStartEntry(Database &db, const HistoryPlace &place)
 
 } // namespace
 
+QString EntryTime(Database &db, const HistoryPlace &place, const std::function<QString()> &fallback)
+{
+    return place.checked ? ServerTime(db, place) : fallback();
+}
+
 StoredStart ReadStart(Database &db, const HistoryPlace &place)
 {
     StoredStart start;
@@ -57,10 +63,17 @@ StoredStart ReadStart(Database &db, const HistoryPlace &place)
     return start;
 }
 
+QString StartMarkDdl(const HistoryPlace &place)
+{
+    return QStringLiteral("CREATE TABLE ") + place.StartMark() + QStringLiteral(" (chash varchar(64) NOT NULL PRIMARY KEY)");
+}
+
 QStringList HistoryDdl(const HistoryPlace &place)
 {
-    return {HistoryTableDdl(place.Table()),
-            QStringLiteral("CREATE TABLE ") + place.StartMark() + QStringLiteral(" (chash varchar(64) NOT NULL PRIMARY KEY)")};
+    QStringList statements{HistoryTableDdl(place.Table()), StartMarkDdl(place)};
+    if (place.postgres)
+        statements += PostgresChecks(place);
+    return statements;
 }
 
 ChainHead WriteStart(Database &db, const HistoryPlace &place, const QString &operatorName, const QString &time)
@@ -76,7 +89,7 @@ ChainHead WriteStart(Database &db, const HistoryPlace &place, const QString &ope
     return {start.seq, start.hash};
 }
 
-ChainHead OpenChain(Database &db, const HistoryPlace &place, const QString &operatorName,
+ChainHead OpenChain(Database &db, HistoryPlace &place, const QString &operatorName,
                     const std::function<QString()> &time)
 {
     const StoredStart start = ReadStart(db, place);
@@ -86,7 +99,8 @@ ChainHead OpenChain(Database &db, const HistoryPlace &place, const QString &oper
         // A ledger of an older version: its history starts here.
         for (const QString &statement : HistoryDdl(place))
             db.Execute(statement);
-        return WriteStart(db, place, operatorName, time());
+        place.checked = place.postgres;
+        return WriteStart(db, place, operatorName, EntryTime(db, place, time));
     }
     bool firstIsStart = false;
     const QString first = FirstHashOf(db, place, firstIsStart);
@@ -96,9 +110,9 @@ ChainHead OpenChain(Database &db, const HistoryPlace &place, const QString &oper
             Refuse(LostMarkText());
         if (first == QStringLiteral("-"))
             Refuse(LostStartText());
-        db.Execute(HistoryDdl(place).constLast());
+        db.Execute(StartMarkDdl(place));
         if (first.isEmpty())
-            return WriteStart(db, place, operatorName, time());
+            return WriteStart(db, place, operatorName, EntryTime(db, place, time));
         db.Execute(QStringLiteral("insert into ") + place.StartMark() + QStringLiteral(" (chash) values (?)"), {first});
     } else if (start.mark.isEmpty()) {
         Refuse(LostMarkText());

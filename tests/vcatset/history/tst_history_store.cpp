@@ -24,6 +24,17 @@ namespace {
 
 using Change = std::function<void(StorageFixture &)>;
 
+// What only the file's user or a superuser can do: past the checks PostgreSQL keeps.
+void Tamper(StorageFixture &f, Engine engine, const QStringList &statements, const QVariantList &params = {})
+{
+    if (engine == Engine::Postgres)
+        f.db->Execute(QStringLiteral("SET session_replication_role = replica"));
+    for (const QString &statement : statements)
+        f.db->Execute(statement, params);
+    if (engine == Engine::Postgres)
+        f.db->Execute(QStringLiteral("SET session_replication_role = DEFAULT"));
+}
+
 CategoryStore::SaveRowInput Row(qint32 row, const QString &id, const QString &sign, const QString &name,
                                 const QString &type, const QString &codes)
 {
@@ -266,10 +277,14 @@ void TestHistoryStore::olderLedger_getsOnlyTheHistory()
     QCOMPARE(f.Column("select chash from dsign_history_start"), QStringList{all.first().hash});
     // The same tables as a new ledger starts with.
     auto byInit = test::NewTestDatabase(engine);
+    ledger::CreateLedgerSchema(*byInit);
     ledger::StartLedgerHistory(*byInit);
-    for (const QString &table : {QStringLiteral("dsign_history"), QStringLiteral("dsign_history_start")}) {
-        const QSqlRecord expected = byInit->Connection().record(table);
-        const QSqlRecord made = f.db->Connection().record(table);
+    const history::HistoryPlace initPlace = history::FindHistoryPlace(*byInit);
+    const QStringList names{QStringLiteral("dsign_history"), QStringLiteral("dsign_history_start")};
+    const QStringList byInitNames{initPlace.Table(), initPlace.StartMark()};
+    for (qsizetype t = 0; t < names.size(); ++t) {
+        const QSqlRecord expected = byInit->Connection().record(byInitNames.at(t));
+        const QSqlRecord made = f.db->Connection().record(names.at(t));
         QVERIFY(!expected.isEmpty());
         QCOMPARE(made.count(), expected.count());
         for (int i = 0; i < expected.count(); ++i) {
@@ -294,12 +309,11 @@ void TestHistoryStore::olderVersionsTable_keepsItsChain()
     CategoryStore::OpenCategorySets();
     QVERIFY(CategoryStore::TryDeleteCategorySign("收").done);
     // What the older version left: the same entry without a start before it.
-    f.db->Execute(QStringLiteral("drop table dsign_history_start"));
-    f.db->Execute(QStringLiteral("delete from dsign_history where i_seq=0"));
+    Tamper(f, engine, {QStringLiteral("drop table dsign_history_start"), QStringLiteral("delete from dsign_history where i_seq=0")});
     history::HistoryEntry old = history::ReadEntries(*f.db).first();
     old.prevHash.clear();
     old.hash = history::EntryHash(old);
-    f.db->Execute(QStringLiteral("update dsign_history set cprevhash='', chash=?"), {old.hash});
+    Tamper(f, engine, {QStringLiteral("update dsign_history set cprevhash='', chash=?")}, {old.hash});
 
     QVERIFY(CategoryStore::TrySaveCategoryRow(Row(4, {}, "转", "转账凭证", "", "")).ok);
 
@@ -310,8 +324,7 @@ void TestHistoryStore::olderVersionsTable_keepsItsChain()
     QCOMPARE(history::CheckChain(history::ReadEntries(*f.db)).kind, history::ChainFinding::Kind::Whole);
 
     // Emptied by the older version's user: no mark yet, so the chain starts again.
-    f.db->Execute(QStringLiteral("drop table dsign_history_start"));
-    f.db->Execute(QStringLiteral("delete from dsign_history"));
+    Tamper(f, engine, {QStringLiteral("drop table dsign_history_start"), QStringLiteral("delete from dsign_history")});
     QVERIFY(CategoryStore::TryDeleteCategorySign("转").done);
     QCOMPARE(EntryTexts(history::ReadEntries(*f.db)), (QStringList{"起始||-|-", "删除|转|转,转账凭证,,,4|-"}));
 }
@@ -341,8 +354,7 @@ void TestHistoryStore::lostHistory_refusesTheChange()
     Seed(f);
     CategoryStore::OpenCategorySets();
     QVERIFY(CategoryStore::TryDeleteCategorySign("付").done);
-    for (const QString &statement : tamper)
-        f.db->Execute(statement);
+    Tamper(f, engine, tamper);
     const QStringList tables = Tables(f);
     const QStringList before = f.Snapshot();
 
