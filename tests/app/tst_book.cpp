@@ -367,6 +367,8 @@ void BookTest::parallelRunsBookEachNumberOnce()
     QCOMPARE(db->QueryValue(QStringLiteral("SELECT count(*) FROM (SELECT DISTINCT iperiod, csign, ino_id, inid "
                                            "FROM GL_accvouch) v")).toInt(),
              2 * kVouchers);
+}
+
 // The file is read twice (checked, then booked): a pipe cannot be, and is refused before it is read.
 void BookTest::pipeIsRefused()
 {
