@@ -30,11 +30,16 @@ void AppendState(QVariantList &params, const std::optional<CategoryState> &state
     params << state->sign << state->name << state->type << state->codes << state->position;
 }
 
+QString SelectHead()
+{
+    return QStringLiteral("select i_seq, chash from ") + kHistoryTable + QStringLiteral(" order by i_seq desc limit 1");
+}
+
 } // namespace
 
-QString HistoryTableDdl(const QString &table)
+QString HistoryTableDdl()
 {
-    return QStringLiteral("CREATE TABLE ") + table
+    return QStringLiteral("CREATE TABLE ") + kHistoryTable
            + QStringLiteral(" (i_seq integer NOT NULL PRIMARY KEY, ctime varchar(32) NOT NULL, "
                             "coperator varchar(60) NOT NULL, caction varchar(10) NOT NULL, csign varchar(10) NOT NULL, "
                             "csignold varchar(10), ctextold varchar(30), itypeold smallint, ccodesold text, iseqold integer, "
@@ -42,11 +47,23 @@ QString HistoryTableDdl(const QString &table)
                             "cprevhash varchar(64) NOT NULL, chash varchar(64) NOT NULL UNIQUE)");
 }
 
-ChainHead ReadHead(Database &db, const HistoryPlace &place)
+ChainHead ReadHeadCreatingTable(Database &db, Workspace &workspace)
 {
-    auto rs = db.OpenRecordset(QStringLiteral("select i_seq, chash from ") + place.Table()
-                                   + QStringLiteral(" order by i_seq desc limit 1"),
-                               dbOpenSnapshot);
+    std::unique_ptr<Recordset> rs;
+    try {
+        // A failed read must not spoil the change's transaction (PostgreSQL refuses everything
+        // after an error): the read has a savepoint of its own.
+        TransactionScope probe(workspace);
+        rs = db.OpenRecordset(SelectHead(), dbOpenSnapshot);
+        probe.Commit();
+    } catch (const DataError &e) {
+        if (e.Number() != DataErrorNumber::NotFound)
+            throw;
+    }
+    if (!rs) {
+        db.Execute(HistoryTableDdl());
+        return {};
+    }
     ChainHead head;
     if (!rs->Eof()) {
         head.seq = rs->Fields(QStringLiteral("i_seq")).Value.toLongLong();
@@ -56,25 +73,20 @@ ChainHead ReadHead(Database &db, const HistoryPlace &place)
     return head;
 }
 
-void InsertEntry(Database &db, const HistoryPlace &place, const HistoryEntry &entry)
+void InsertEntry(Database &db, const HistoryEntry &entry)
 {
     QVariantList params{entry.seq, entry.time, entry.operatorName, entry.action, entry.sign};
     AppendState(params, entry.before);
     AppendState(params, entry.after);
     params << entry.prevHash << entry.hash;
-    db.Execute(QStringLiteral("insert into ") + place.Table() + QStringLiteral(" (") + kColumns
+    db.Execute(QStringLiteral("insert into ") + kHistoryTable + QStringLiteral(" (") + kColumns
                    + QStringLiteral(") values (?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?)"),
                params);
 }
 
 QList<HistoryEntry> ReadEntries(Database &db, const HistoryFilter &filter)
 {
-    return ReadEntries(db, FindHistoryPlace(db), filter);
-}
-
-QList<HistoryEntry> ReadEntries(Database &db, const HistoryPlace &place, const HistoryFilter &filter)
-{
-    QString select = QStringLiteral("select ") + kColumns + QStringLiteral(" from ") + place.Table();
+    QString select = QStringLiteral("select ") + kColumns + QStringLiteral(" from ") + kHistoryTable;
     QStringList where;
     QVariantList params;
     if (!filter.sign.isEmpty()) {
