@@ -120,13 +120,15 @@ bool EditGridDelegate::ListKey(QComboBox *combo, QKeyEvent *key, bool inPopup)
 
 bool EditGridDelegate::eventFilter(QObject *object, QEvent *event)
 {
+    // The open list's own view is no cell editor: only Tab is ours there, and every other event
+    // (Esc closing the list, its focus going) stays the popup's.
+    if (auto *list = qobject_cast<QComboBox *>(object->property("vcatListEditor").value<QObject *>())) {
+        return event->type() == QEvent::KeyPress && ListKey(list, static_cast<QKeyEvent *>(event), true);
+    }
     if (event->type() == QEvent::KeyPress) {
         auto *key = static_cast<QKeyEvent *>(event);
         if (auto *combo = qobject_cast<QComboBox *>(object); combo && !combo->view()->isVisible()) {
             if (ListKey(combo, key, false))
-                return true;
-        } else if (auto *list = qobject_cast<QComboBox *>(object->property("vcatListEditor").value<QObject *>())) {
-            if (ListKey(list, key, true))
                 return true;
         }
     }

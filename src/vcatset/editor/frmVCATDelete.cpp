@@ -59,7 +59,12 @@ void frmVCAT::DeleteCategory()
                    QStringLiteral("删除确认"))
             == MsgAnswer::Yes) {
             // As stored, for Ctrl+Z: the grid may show edits that were never saved.
-            const std::optional<CategoryRule> rule = CategoryStore::StoredRuleUnder(g.TextMatrix(r, 0));
+            std::optional<CategoryRule> rule;
+            try {
+                rule = CategoryStore::StoredRuleUnder(g.TextMatrix(r, 0));
+            } catch (const DataError &) {
+                // The delete below meets the same failure and says so in its own words.
+            }
             const StoreOutcome deleted = CategoryStore::TryDeleteCategorySign(stored->sign);
             if (!deleted.done) {
                 ShowOutcome(deleted);
@@ -116,8 +121,12 @@ void frmVCAT::AfterRowsLeft()
         cmdUp->setEnabled(false);
         cmdDown->setEnabled(false);
     } else if (g.Row() >= 1) {
-        // Another category may now be current without a row change from the grid.
-        RefreshInUseMarker(g.Row());
+        // Another category may now be current without a row change from the grid. After a
+        // failure the ledger may not answer: the mark stays, the user has seen why.
+        try {
+            RefreshInUseMarker(g.Row());
+        } catch (const DataError &) {
+        }
     }
 }
 

@@ -613,6 +613,26 @@ private slots:
         QVERIFY(!m_grid->RowEdited(1));
     }
 
+    // Esc in the open list closes the list and nothing else; a second Esc ends the edit, the
+    // value unchanged, and no editor is handed to the grid that it does not know.
+    void escClosesTheOpenList()
+    {
+        LayOutAsCategories();
+        GoTo(1, 3);
+        QTest::keyClick(m_grid.get(), Qt::Key_F2);
+        auto *combo = qobject_cast<QComboBox *>(QApplication::focusWidget());
+        QVERIFY(combo);
+        combo->showPopup();
+        QTRY_VERIFY(combo->view()->isVisible());
+        QTest::failOnWarning(QRegularExpression(QStringLiteral("does not belong to this view")));
+        QTest::keyClick(combo->view(), Qt::Key_Escape);
+        QTRY_VERIFY(!combo->view()->isVisible());
+        QCOMPARE(m_grid->EditState(), 1);
+        QTest::keyClick(combo, Qt::Key_Escape);
+        QTRY_COMPARE(m_grid->EditState(), 0);
+        QCOMPARE(m_grid->TextMatrix(1, 3), QString::fromUtf8("无限制"));
+    }
+
     void downWithoutAltLeavesThePickListClosed()
     {
         LayOutAsCategories();

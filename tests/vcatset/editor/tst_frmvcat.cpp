@@ -226,7 +226,7 @@ private slots:
                 QStringList shown = Switched(items, on);
                 // Undo follows the changes the window stored, not the rows: only the delete is one.
                 if (surface == "mnuEdit")
-                    shown.prepend(state == "last category deleted" ? "撤销\tCtrl+Z" : "撤销\tCtrl+Z (off)");
+                    shown.prepend(state == "last category deleted" ? "撤销(&Z)\tCtrl+Z" : "撤销(&Z)\tCtrl+Z (off)");
                 QTest::addRow("surfaces: %s, %s", qPrintable(state), qPrintable(surface)) << state << surface << shown;
             }
         }
