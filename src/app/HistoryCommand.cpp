@@ -11,6 +11,8 @@
 #include "OutputTarget.h"
 #include "VcatHistory.h"
 
+#include <QRegularExpression>
+
 #include <cstdio>
 
 namespace vcat::app {
@@ -31,7 +33,7 @@ int RunHistory(int argc, char *argv[])
 {
     HeadlessCommand command(argc, argv,
                             QStringLiteral("history --ledger URL [--operator NAME] [--sign SIGN] [--since YYYY-MM-DD] "
-                                           "[--csv FILE] [--verify]"),
+                                           "[--csv FILE] [--verify [--head N:HASH]]"),
                             QStringLiteral("列出凭证类别的变更记录（谁在何时新增、修改、删除、排序、预置、引入了哪个类别），"
                                            "从最早的一条起；加 --verify 则检查记录的哈希链是否完整。"));
     CommandLine &line = command.Line();
@@ -43,11 +45,16 @@ int RunHistory(int argc, char *argv[])
                    QStringLiteral("另把这些记录写成 CSV（UTF-8，带 BOM，有表头）；FILE 为 - 或 /dev/stdout 时 CSV 代替各行"
                                   "写到标准输出。FILE 不能是账套数据库文件或其附属文件（退出码 2）"));
     line.AddOption(QStringLiteral("verify"), QString(),
-                   QStringLiteral("检查哈希链：完整时说共几条；否则指出第一条被改动、删除或插入的记录"));
+                   QStringLiteral("检查哈希链：完整时说共几条和链头（最后一条的序号:校验值）；否则指出第一条被改动、删除或插入的记录，"
+                                  "或说明起始记录、整张表已丢失"));
+    line.AddOption(QStringLiteral("head"), QStringLiteral("N:HASH"),
+                   QStringLiteral("与 --verify 同用：另查记录是否仍到达这个链头（上次 --verify 打印、另行保存的），"
+                                  "以发现被截短或改写的结尾"));
     line.AddNote(QStringLiteral("每条记录一行，TAB 分隔：序号、时间、操作员、操作、类别字，再是变更前与变更后的类别字、名称、"
                                 "限制类型、限制科目、位置（没有的一边为空）。字段中的控制字符按 list 的方式转义。"
-                                "每条记录带上一条的 SHA-256 校验值，连成一条链：改动、删除或插入记录，--verify 都能指出。"));
-    line.AddNote(QStringLiteral("退出码：0 完成（--verify：记录完整），4 --verify 发现记录被改动、删除或插入，"
+                                "每条记录带上一条的 SHA-256 校验值，连成一条链：改动、删除或插入记录，--verify 都能指出；"
+                                "被截短的结尾要用另行保存的链头（--head）才能发现。"));
+    line.AddNote(QStringLiteral("退出码：0 完成（--verify：记录完整），4 --verify 发现记录被改动、删除、插入、截短或整体丢失，"
                                 "1 失败（stderr 一行，带错误号），2 参数错误。"));
     command.AddVerboseOption();
     if (const auto code = command.Parse())
@@ -68,6 +75,16 @@ int RunHistory(int argc, char *argv[])
         ArgumentLine(QStringLiteral("--verify 检查全部记录，不能与 --sign、--since、--csv 同用"));
         return ExitCode::BadArguments;
     }
+    HistoryHead kept;
+    if (line.IsSet(QStringLiteral("head"))) {
+        const QRegularExpressionMatch m = QRegularExpression(QStringLiteral("^(\\d{1,10}):([0-9a-fA-F]{64})$"))
+                                              .match(line.Value(QStringLiteral("head")));
+        if (!verify || !m.hasMatch()) {
+            ArgumentLine(QStringLiteral("--head 要与 --verify 同用，写作 序号:校验值（64 位十六进制）"));
+            return ExitCode::BadArguments;
+        }
+        kept = {m.captured(1).toLongLong(), m.captured(2).toLower()};
+    }
     if (!csv.isEmpty() && RefusedOutputFile(OutputFileProblem(csv, command.Url())))
         return ExitCode::BadArguments;
 
@@ -75,7 +92,7 @@ int RunHistory(int argc, char *argv[])
         VcatHistory &history = ComponentLoader().History();
         const ledger::LedgerSession session = command.OpenSession();
         if (verify) {
-            const HistoryCheck check = history.VerifyHistory(session.ledger);
+            const HistoryCheck check = history.VerifyHistory(session.ledger, kept);
             return Print(ledger::EscapeControls(check.text).toUtf8() + '\n', check.whole ? ExitCode::Done : ExitCode::Found);
         }
         if (!csv.isEmpty() && RefusedOutputFile(OutputTargetProblem(csv, session.ledger->DatabaseFiles())))

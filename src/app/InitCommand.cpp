@@ -19,6 +19,9 @@ int RunInit(int argc, char *argv[])
                    QStringLiteral("empty：没有凭证类别（默认）；populated：收付转三类和一年的凭证"));
     line.AddNote(QStringLiteral("PostgreSQL：只在不含任何用户对象（模式、表、视图、序列、类型、函数、大对象等）的数据库中建立；"
                                 "建立账套的同一事务中收回 PUBLIC 对该数据库的 CONNECT 权限，此后只有属主、超级用户和另行授权的角色可以连接。"));
+    line.AddNote(QStringLiteral("变更记录（dsign_history）随账套建立，以一条起始记录开头。PostgreSQL 上由超级用户运行时，"
+                                "它归不能登录的角色 vcat_history（没有则建立）所有，放在同名模式中，属主在内谁也不能修改、删除或删掉它；"
+                                "由其他角色运行时它留在 public 中，归该角色所有，数据库里的检查它自己可以撤掉。说明见 docs/history.md。"));
     line.AddNote(QStringLiteral("退出码：0 已建立，1 失败（stderr 一行，带错误号），2 参数错误或目标已有内容（未作任何改动）。"));
     command.AddVerboseOption();
     if (const auto code = command.Parse())

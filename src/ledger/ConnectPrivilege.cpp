@@ -1,5 +1,6 @@
 #include "ConnectPrivilege.h"
 
+#include "HistoryPlace.h"
 #include "Identifier.h"
 
 namespace vcat::ledger {
@@ -24,8 +25,14 @@ void RestrictHistory(data::SqlDatabase &db)
 {
     if (db.engine() != data::Engine::Postgres)
         return;
-    db.Execute(QStringLiteral("GRANT SELECT, INSERT ON dsign_history TO PUBLIC"));
-    db.Execute(QStringLiteral("REVOKE UPDATE, DELETE, TRUNCATE ON dsign_history FROM CURRENT_USER"));
+    const history::HistoryPlace place = history::FindHistoryPlace(db, &db);
+    db.Execute(QStringLiteral("GRANT SELECT, INSERT ON %1 TO PUBLIC").arg(place.Table()));
+    db.Execute(QStringLiteral("GRANT SELECT ON %1 TO PUBLIC").arg(place.StartMark()));
+    if (place.guarded) {
+        db.Execute(QStringLiteral("GRANT SELECT ON public.dsign_history TO PUBLIC"));
+        return;
+    }
+    db.Execute(QStringLiteral("REVOKE UPDATE, DELETE, TRUNCATE ON dsign_history, dsign_history_start FROM CURRENT_USER"));
 }
 
 } // namespace vcat::ledger

@@ -11,9 +11,10 @@ namespace vcat::ledger {
 bool PublicMayConnect(data::SqlDatabase &db);
 // Takes CONNECT on db from PUBLIC; its owner and the superusers keep it. PostgreSQL only.
 void RestrictConnect(data::SqlDatabase &db);
-// The change history may be added to and read, never rewritten: PUBLIC (every role let in to
-// connect) gets INSERT and SELECT on it, and the owner gives up its own UPDATE, DELETE and
-// TRUNCATE. Superusers keep everything; the hash chain shows what they change. PostgreSQL only.
+// The change history may be read and added to (through its checks), never rewritten: PUBLIC
+// gets SELECT on both its tables and INSERT on the entries'. Where init ran as a superuser the
+// tables are the vcat_history role's and nobody else holds any other right on them; otherwise
+// the owner gives up its own UPDATE, DELETE and TRUNCATE. PostgreSQL only.
 void RestrictHistory(data::SqlDatabase &db);
 
 } // namespace vcat::ledger

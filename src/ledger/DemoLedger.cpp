@@ -3,6 +3,7 @@
 #include "AccountChart.h"
 #include "DemoFindings.h"
 #include "DemoVouchers.h"
+#include "LedgerHistory.h"
 #include "LedgerSchema.h"
 
 #include <QDate>
@@ -55,6 +56,7 @@ void CreateDemoLedger(data::SqlDatabase &db, DemoKind kind)
     TransactionScope scope(db);
     CreateSettingsSchema(db);
     CreateLedgerSchema(db);
+    StartLedgerHistory(db);
     WriteSettings(db, year);
     WriteLedgerBasics(db, year);
     if (kind == DemoKind::Populated) {

@@ -1,6 +1,7 @@
 #include "LedgerInit.h"
 
 #include "ConnectPrivilege.h"
+#include "HistoryPlace.h"
 #include "ConnectionUrl.h"
 #include "NewLedgerFile.h"
 #include "PostgresContent.h"
@@ -24,6 +25,15 @@ bool TakeTurnOnEmptyDatabase(data::SqlDatabase &db)
     db.QueryValue(QStringLiteral("SELECT pg_advisory_xact_lock(CAST(? AS integer), CAST(? AS integer))"),
                   {kInitLockClass, kInitLockKey});
     return !PostgresHoldsUserObjects(db);
+}
+
+QString HistorySummary(data::SqlDatabase &db)
+{
+    if (history::FindHistoryPlace(db).guarded)
+        return QStringLiteral("  变更记录 vcat_history.dsign_history 归不能登录的角色 vcat_history 所有：各角色只能读取，"
+                              "只有能改凭证类别的角色经数据库的检查才能添加；除超级用户外，属主在内谁也不能修改、删除、清空或删掉它");
+    return QStringLiteral("  变更记录 dsign_history 归运行 init 的角色所有（init 不是由超级用户运行，没有交给角色 vcat_history）："
+                          "数据库的检查拒绝修改、删除、清空和不合规的添加，但属主能撤掉这些检查；要连属主也改不了，请由超级用户运行 init");
 }
 
 QStringList Summary(data::SqlDatabase &db)
@@ -66,7 +76,7 @@ InitResult InitDemoLedger(const QString &url, DemoKind kind)
         scope.Commit();
         result.created = true;
         result.summary = Summary(*db)
-            << QStringLiteral("  变更记录 dsign_history：各角色（PUBLIC）只能添加和读取，属主也已放弃 UPDATE、DELETE、TRUNCATE")
+            << HistorySummary(*db)
             << QStringLiteral("  已收回 PUBLIC 对数据库 %1 的 CONNECT 权限（只有属主、超级用户和另行授权的角色可以连接）")
                    .arg(where.databaseName);
         return result;

@@ -67,13 +67,6 @@ QStringList LedgerDdl(const QString &key)
                        "UNIQUE (cSystemName, cTableCode))").arg(key),
         QStringLiteral("CREATE TABLE GL_period (iyear smallint NOT NULL, iperiod smallint NOT NULL, "
                        "dbegin date NOT NULL, dend date NOT NULL, PRIMARY KEY (iyear, iperiod))"),
-        // The categories' change history: entries number themselves and are chained by hash.
-        // The component makes the same table on its first write where an older ledger lacks it.
-        QStringLiteral("CREATE TABLE dsign_history (i_seq integer NOT NULL PRIMARY KEY, ctime varchar(32) NOT NULL, "
-                       "coperator varchar(60) NOT NULL, caction varchar(10) NOT NULL, csign varchar(10) NOT NULL, "
-                       "csignold varchar(10), ctextold varchar(30), itypeold smallint, ccodesold text, iseqold integer, "
-                       "csignnew varchar(10), ctextnew varchar(30), itypenew smallint, ccodesnew text, iseqnew integer, "
-                       "cprevhash varchar(64) NOT NULL, chash varchar(64) NOT NULL UNIQUE)"),
         QStringLiteral("CREATE TABLE GL_accinfo (cZtNum varchar(10) NOT NULL, iYear smallint NOT NULL, "
                        "cZtName varchar(60) NOT NULL, cUnitName varchar(120) NOT NULL, "
                        "PRIMARY KEY (cZtNum, iYear))"),

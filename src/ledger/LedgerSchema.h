@@ -8,7 +8,8 @@ namespace vcat::ledger {
 // holders, saved print settings.
 void CreateSettingsSchema(data::SqlDatabase &db);
 // The ledger part: categories (dsign, dsigns), vouchers (GL_accvouch), print templates
-// (printex), chart of accounts, fiscal calendar, account-set information.
+// (printex), chart of accounts, fiscal calendar, account-set information. The change history is
+// not among them: StartLedgerHistory (LedgerHistory.h) makes it with its first entry.
 void CreateLedgerSchema(data::SqlDatabase &db);
 
 // The database holds the ledger tables the component works on.

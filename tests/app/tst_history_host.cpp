@@ -116,7 +116,7 @@ QStringList Categories(vcat::data::SqlDatabase &db)
 
 QStringList HistoryActions(vcat::data::SqlDatabase &db)
 {
-    return Column(db, QStringLiteral("select caction || '|' || csign from dsign_history order by i_seq"));
+    return Column(db, QStringLiteral("select caction || '|' || csign from dsign_history where i_seq > 0 order by i_seq"));
 }
 
 } // namespace
@@ -454,7 +454,7 @@ void HistoryHostTest::verify_data()
         auto row = [&](const char *name) -> QTestData & {
             return QTest::addRow("%s: %s", engine, name) << QString::fromLatin1(engine);
         };
-        row("untouched: whole") << QStringList{} << 0 << "^变更记录完整，共 5 条$";
+        row("untouched: whole") << QStringList{} << 0 << "^变更记录完整，共 5 条，链头 5:[0-9a-f]{64}$";
         row("a name changed") << QStringList{"update dsign_history set ctextnew='收款' where i_seq=2"} << 4
                               << "^第 2 条（.* 引入 收）被改动过$";
         row("an operator changed") << QStringList{"update dsign_history set coperator='guest' where i_seq=1"} << 4
@@ -486,6 +486,9 @@ void HistoryHostTest::verify()
     from->Execute(QStringLiteral("update dsigns set ccode='1002' where ccode in ('8888', '9999')"));
     Run({"import", "--from", source, "--ledger", target}, 0);
     auto db = vcat::data::SqlDatabase::Open(target);
+    // Past the checks that refuse every role but a superuser who turns them off.
+    if (engine == QLatin1String("postgresql"))
+        db->Execute(QStringLiteral("SET session_replication_role = replica"));
     for (const QString &statement : tamper)
         db->Execute(statement);
 

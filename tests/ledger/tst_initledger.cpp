@@ -88,17 +88,34 @@ void tst_InitLedger::createsDemo()
         QVERIFY2(result.summary.last().contains(QStringLiteral("CONNECT")), qPrintable(result.summary.last()));
         QVERIFY(!ledger::PublicMayConnect(*db));
         QVERIFY2(result.summary.at(4).contains(QStringLiteral("dsign_history")), qPrintable(result.summary.at(4)));
-        // The grants as stored, for PUBLIC (grantee 0) and for the owner that ran init.
+        // Init ran as a superuser: the history is the vcat_history role's, in its own schema.
+        // The grants as stored: PUBLIC (grantee 0) may read and add; nobody else got any.
         const QString granted = QStringLiteral(
             "SELECT string_agg(privilege_type, ',' ORDER BY privilege_type) FROM aclexplode("
-            "(SELECT relacl FROM pg_class WHERE relname = 'dsign_history')) WHERE grantee = %1");
-        QCOMPARE(db->QueryValue(granted.arg(QStringLiteral("0"))).toString(), QStringLiteral("INSERT,SELECT"));
-        QCOMPARE(db->QueryValue(granted.arg(QStringLiteral("(SELECT oid FROM pg_roles WHERE rolname = current_user)")))
+            "(SELECT relacl FROM pg_class WHERE oid = to_regclass('%1'))) WHERE grantee %2");
+        QCOMPARE(db->QueryValue(granted.arg(QStringLiteral("vcat_history.dsign_history"), QStringLiteral("= 0"))).toString(),
+                 QStringLiteral("INSERT,SELECT"));
+        QCOMPARE(db->QueryValue(granted.arg(QStringLiteral("vcat_history.dsign_history_start"), QStringLiteral("= 0")))
                      .toString(),
-                 QStringLiteral("INSERT,REFERENCES,SELECT,TRIGGER"));
+                 QStringLiteral("SELECT"));
+        QCOMPARE(db->QueryValue(granted.arg(QStringLiteral("vcat_history.dsign_history"),
+                                            QStringLiteral("NOT IN (0, (SELECT oid FROM pg_roles WHERE rolname = 'vcat_history'))")))
+                     .toString(),
+                 QString());
+        QCOMPARE(db->QueryValue(QStringLiteral("SELECT pg_get_userbyid(relowner) FROM pg_class "
+                                               "WHERE oid = to_regclass('vcat_history.dsign_history')"))
+                     .toString(),
+                 QStringLiteral("vcat_history"));
+        QVERIFY(!db->QueryValue(QStringLiteral("SELECT rolcanlogin FROM pg_roles WHERE rolname = 'vcat_history'")).toBool());
     }
-    // The history is there from the start, empty.
-    QCOMPARE(Count(*db, QStringLiteral("SELECT COUNT(*) FROM dsign_history")), 0);
+    // The history is there from the start, holding its start entry alone, marked as such.
+    QCOMPARE(Count(*db, QStringLiteral("SELECT COUNT(*) FROM dsign_history")), 1);
+    QCOMPARE(db->QueryValue(QStringLiteral("SELECT caction FROM dsign_history WHERE i_seq = 0")).toString(),
+             QStringLiteral("起始"));
+    QCOMPARE(db->QueryValue(QStringLiteral("SELECT chash FROM %1")
+                                .arg(engine == Engine::Postgres ? QStringLiteral("vcat_history.dsign_history_start")
+                                                                : QStringLiteral("dsign_history_start"))),
+             db->QueryValue(QStringLiteral("SELECT chash FROM dsign_history WHERE i_seq = 0")));
 
     QVERIFY(ledger::IsLedger(*db));
     QVERIFY(ledger::IsSettingsDatabase(*db));

@@ -34,7 +34,8 @@ ChainFinding Removed(qint64 firstMissing, const HistoryEntry &next)
 ChainFinding CheckChain(const QList<HistoryEntry> &entries)
 {
     QString prevHash;     // what the next entry must carry
-    qint64 expected = 1;  // the next entry's number
+    // The next entry's number: a chain of an older version starts at 1, without a start entry.
+    qint64 expected = !entries.isEmpty() && entries.first().action == Action::Start ? 0 : 1;
     QHash<QString, qsizetype> seen; // hash -> index, to tell where an insertion started
     for (qsizetype i = 0; i < entries.size(); ++i) {
         const HistoryEntry &e = entries.at(i);

@@ -15,6 +15,8 @@ inline const QString Deleted = QStringLiteral("删除");
 inline const QString Reordered = QStringLiteral("排序");
 inline const QString Preset = QStringLiteral("预置");
 inline const QString Imported = QStringLiteral("引入");
+// The chain's first entry, number 0: no category, written when the history starts.
+inline const QString Start = QStringLiteral("起始");
 } // namespace Action
 
 // One category as stored: type and position as their numbers (Null when unset), the codes
@@ -30,11 +32,11 @@ struct CategoryState {
 };
 
 struct HistoryEntry {
-    qint64 seq = 0; // 1 for the first entry; not hashed, the chain itself gives the order
+    qint64 seq = 0; // 0 for the start, 1 for the first change; not hashed, the chain itself gives the order
     QString time;   // yyyy-MM-dd HH:mm:ss
     QString operatorName;
     QString action;
-    QString sign;   // after the change; the old sign for a delete
+    QString sign;   // after the change; the old sign for a delete; empty for the start
     std::optional<CategoryState> before;
     std::optional<CategoryState> after;
     QString prevHash; // empty for the first entry

@@ -1,5 +1,6 @@
 #include "HistoryLog.h"
 
+#include "HistoryStart.h"
 #include "RecordFields.h"
 
 #include <QStringList>
@@ -49,12 +50,12 @@ void HistoryLog::Record(const QString &action, const std::optional<CategoryState
         return;
     const std::shared_ptr<Database> db = m_ledger.LedgerDatabase();
     if (!m_head) {
-        const std::shared_ptr<Workspace> workspace = m_ledger.LedgerWorkspace();
-        m_head = ReadHeadCreatingTable(*db, *workspace);
+        m_place = FindHistoryPlace(*db, m_ledger.LedgerWorkspace().get());
+        m_head = OpenChain(*db, m_place, m_ledger.OperatorName(), [this] { return m_ledger.ChangeTime(); });
     }
     HistoryEntry entry;
     entry.seq = m_head->seq + 1;
-    entry.time = m_ledger.ChangeTime();
+    entry.time = EntryTime(*db, m_place, [this] { return m_ledger.ChangeTime(); });
     entry.operatorName = m_ledger.OperatorName();
     entry.action = action;
     entry.sign = after ? after->sign : before->sign;
@@ -62,7 +63,7 @@ void HistoryLog::Record(const QString &action, const std::optional<CategoryState
     entry.after = after;
     entry.prevHash = m_head->hash;
     entry.hash = EntryHash(entry);
-    InsertEntry(*db, entry);
+    InsertEntry(*db, m_place, entry);
     m_head = ChainHead{entry.seq, entry.hash};
 }
 

@@ -13,7 +13,7 @@ namespace vcat::history {
 
 // The history of one transaction of category changes: made inside the transaction, so an entry
 // is written, or rolled back, with the change it describes. The chain's head is read at the
-// first entry and carried on from there.
+// first entry and carried on from there; a history that lost its start refuses the change.
 class HistoryLog {
 public:
     explicit HistoryLog(LedgerService &ledger);
@@ -25,6 +25,7 @@ public:
 
 private:
     LedgerService &m_ledger;
+    HistoryPlace m_place;
     std::optional<ChainHead> m_head;
 };
 

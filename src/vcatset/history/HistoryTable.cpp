@@ -30,16 +30,11 @@ void AppendState(QVariantList &params, const std::optional<CategoryState> &state
     params << state->sign << state->name << state->type << state->codes << state->position;
 }
 
-QString SelectHead()
-{
-    return QStringLiteral("select i_seq, chash from ") + kHistoryTable + QStringLiteral(" order by i_seq desc limit 1");
-}
-
 } // namespace
 
-QString HistoryTableDdl()
+QString HistoryTableDdl(const QString &table)
 {
-    return QStringLiteral("CREATE TABLE ") + kHistoryTable
+    return QStringLiteral("CREATE TABLE ") + table
            + QStringLiteral(" (i_seq integer NOT NULL PRIMARY KEY, ctime varchar(32) NOT NULL, "
                             "coperator varchar(60) NOT NULL, caction varchar(10) NOT NULL, csign varchar(10) NOT NULL, "
                             "csignold varchar(10), ctextold varchar(30), itypeold smallint, ccodesold text, iseqold integer, "
@@ -47,23 +42,11 @@ QString HistoryTableDdl()
                             "cprevhash varchar(64) NOT NULL, chash varchar(64) NOT NULL UNIQUE)");
 }
 
-ChainHead ReadHeadCreatingTable(Database &db, Workspace &workspace)
+ChainHead ReadHead(Database &db, const HistoryPlace &place)
 {
-    std::unique_ptr<Recordset> rs;
-    try {
-        // A failed read must not spoil the change's transaction (PostgreSQL refuses everything
-        // after an error): the read has a savepoint of its own.
-        TransactionScope probe(workspace);
-        rs = db.OpenRecordset(SelectHead(), dbOpenSnapshot);
-        probe.Commit();
-    } catch (const DataError &e) {
-        if (e.Number() != DataErrorNumber::NotFound)
-            throw;
-    }
-    if (!rs) {
-        db.Execute(HistoryTableDdl());
-        return {};
-    }
+    auto rs = db.OpenRecordset(QStringLiteral("select i_seq, chash from ") + place.Table()
+                                   + QStringLiteral(" order by i_seq desc limit 1"),
+                               dbOpenSnapshot);
     ChainHead head;
     if (!rs->Eof()) {
         head.seq = rs->Fields(QStringLiteral("i_seq")).Value.toLongLong();
@@ -73,20 +56,25 @@ ChainHead ReadHeadCreatingTable(Database &db, Workspace &workspace)
     return head;
 }
 
-void InsertEntry(Database &db, const HistoryEntry &entry)
+void InsertEntry(Database &db, const HistoryPlace &place, const HistoryEntry &entry)
 {
     QVariantList params{entry.seq, entry.time, entry.operatorName, entry.action, entry.sign};
     AppendState(params, entry.before);
     AppendState(params, entry.after);
     params << entry.prevHash << entry.hash;
-    db.Execute(QStringLiteral("insert into ") + kHistoryTable + QStringLiteral(" (") + kColumns
+    db.Execute(QStringLiteral("insert into ") + place.Table() + QStringLiteral(" (") + kColumns
                    + QStringLiteral(") values (?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?)"),
                params);
 }
 
 QList<HistoryEntry> ReadEntries(Database &db, const HistoryFilter &filter)
 {
-    QString select = QStringLiteral("select ") + kColumns + QStringLiteral(" from ") + kHistoryTable;
+    return ReadEntries(db, FindHistoryPlace(db), filter);
+}
+
+QList<HistoryEntry> ReadEntries(Database &db, const HistoryPlace &place, const HistoryFilter &filter)
+{
+    QString select = QStringLiteral("select ") + kColumns + QStringLiteral(" from ") + place.Table();
     QStringList where;
     QVariantList params;
     if (!filter.sign.isEmpty()) {

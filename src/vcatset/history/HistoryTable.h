@@ -1,6 +1,7 @@
 #pragma once
 
 #include "HistoryEntry.h"
+#include "HistoryPlace.h"
 
 #include "Database.h"
 
@@ -14,20 +15,18 @@ namespace vcat::history {
 
 inline const QString kHistoryTable = QStringLiteral("dsign_history");
 
-// The one statement that makes the table; the same on both engines, since the entries number
-// themselves and need no generated key.
-QString HistoryTableDdl();
+// The one statement that makes the table (named as the place gives it); the same on both
+// engines, since the entries number themselves and need no generated key.
+QString HistoryTableDdl(const QString &table = kHistoryTable);
 
-// The last entry's number and hash, read in the caller's transaction. When the ledger has no
-// history table yet (a ledger of an older version) it is made here, in a savepoint of that
-// transaction, and nothing else of the ledger is touched.
+// The last entry's number and hash; none (number -1) in an empty table.
 struct ChainHead {
-    qint64 seq = 0;
+    qint64 seq = -1;
     QString hash;
 };
-ChainHead ReadHeadCreatingTable(Database &db, Workspace &workspace);
+ChainHead ReadHead(Database &db, const HistoryPlace &place);
 
-void InsertEntry(Database &db, const HistoryEntry &entry);
+void InsertEntry(Database &db, const HistoryPlace &place, const HistoryEntry &entry);
 
 // Which entries a reader wants: an empty sign is every category (a sign matches an entry
 // whose category carried it before or after), a null date every day.
@@ -35,7 +34,8 @@ struct HistoryFilter {
     QString sign;
     QDate since;
 };
-// Oldest first. A ledger without the table has no history: that gives the empty list.
+// Oldest first, from the place FindHistoryPlace gives. A ledger without the table: the empty list.
 QList<HistoryEntry> ReadEntries(Database &db, const HistoryFilter &filter = {});
+QList<HistoryEntry> ReadEntries(Database &db, const HistoryPlace &place, const HistoryFilter &filter = {});
 
 } // namespace vcat::history

@@ -4,6 +4,7 @@
 #include "ChainCheck.h"
 #include "CsvText.h"
 #include "HistoryTable.h"
+#include "HistoryVerdict.h"
 #include "LimitType.h"
 #include "OutputFile.h"
 
@@ -44,19 +45,27 @@ QList<QStringList> HistoryService::HistoryRows(const LedgerServicePtr &ledger, c
     // The type texts come through gLedger's language factor.
     BorrowedState state(ledger);
     QList<QStringList> rows{Header()};
-    for (const history::HistoryEntry &e : history::ReadEntries(*ledger->LedgerDatabase(), {query.sign, query.since}))
+    for (const history::HistoryEntry &e : history::ReadEntries(*ledger->LedgerDatabase(), {query.sign, query.since})) {
+        // The start entry records no change: --verify counts from it.
+        if (e.action == history::Action::Start)
+            continue;
         rows.append(QStringList{QString::number(e.seq), e.time, e.operatorName, e.action, e.sign} + StateFields(e.before)
                     + StateFields(e.after));
+    }
     return rows;
 }
 
-HistoryCheck HistoryService::VerifyHistory(const LedgerServicePtr &ledger)
+HistoryCheck HistoryService::VerifyHistory(const LedgerServicePtr &ledger, const HistoryHead &kept)
 {
-    const QList<history::HistoryEntry> entries = history::ReadEntries(*ledger->LedgerDatabase());
-    const history::ChainFinding finding = history::CheckChain(entries);
-    if (finding.kind == history::ChainFinding::Kind::Whole)
-        return {true, 0, QStringLiteral("变更记录完整，共 %1 条").arg(entries.size())};
-    return {false, finding.seq, finding.text};
+    Database &db = *ledger->LedgerDatabase();
+    const history::HistoryPlace place = history::FindHistoryPlace(db);
+    const history::StoredStart start = history::ReadStart(db, place);
+    const QList<history::HistoryEntry> entries = start.table ? history::ReadEntries(db, place) : QList<history::HistoryEntry>{};
+    std::optional<history::ChainHead> keptHead;
+    if (kept.entry >= 0)
+        keptHead = history::ChainHead{kept.entry, kept.hash};
+    const history::HistoryVerdict verdict = history::JudgeHistory(start, entries, keptHead);
+    return {verdict.whole, verdict.seq, verdict.text, {verdict.head.seq, verdict.head.hash}};
 }
 
 bool HistoryService::WriteHistoryCsv(const LedgerServicePtr &ledger, const QList<QStringList> &rows,

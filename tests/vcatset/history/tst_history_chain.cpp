@@ -1,4 +1,5 @@
 #include "ChainCheck.h"
+#include "HistoryVerdict.h"
 
 #include <QTest>
 
@@ -70,6 +71,30 @@ void MakeRoom(QList<HistoryEntry> &chain, qsizetype index)
 
 } // namespace
 
+// The five entries behind a start entry, as a history of this version holds them.
+QList<HistoryEntry> Started()
+{
+    HistoryEntry start;
+    start.time = QStringLiteral("2026-03-01 08:00:00");
+    start.action = Action::Start;
+    start.hash = EntryHash(start);
+    QList<HistoryEntry> chain{start};
+    for (HistoryEntry e : FiveEntries()) {
+        e.prevHash = chain.last().hash;
+        e.hash = EntryHash(e);
+        chain << e;
+    }
+    return chain;
+}
+
+struct Stored {
+    StoredStart start;
+    QList<HistoryEntry> entries;
+    std::optional<ChainHead> kept;
+};
+using Make = std::function<Stored()>;
+
+Q_DECLARE_METATYPE(Make)
 Q_DECLARE_METATYPE(Tamper)
 Q_DECLARE_METATYPE(ChainFinding::Kind)
 
@@ -82,6 +107,8 @@ private slots:
     void checkChain();
     void everyFieldIsSealed_data();
     void everyFieldIsSealed();
+    void judgeHistory_data();
+    void judgeHistory();
 };
 
 void TestHistoryChain::checkChain_data()
@@ -204,6 +231,100 @@ void TestHistoryChain::everyFieldIsSealed()
     QVERIFY(EntryHash(chain.at(1)) != sealed);
     QCOMPARE(CheckChain(chain).kind, ChainFinding::Kind::Changed);
     QCOMPARE(CheckChain(chain).seq, qint64(2));
+}
+
+// The history as stored, its start and the head kept elsewhere judged together.
+void TestHistoryChain::judgeHistory_data()
+{
+    QTest::addColumn<Make>("make");
+    QTest::addColumn<bool>("whole");
+    QTest::addColumn<QString>("text");
+    auto started = [] {
+        const QList<HistoryEntry> c = Started();
+        return Stored{{true, true, c.first().hash}, c, std::nullopt};
+    };
+    auto head = [](const QList<HistoryEntry> &c, qsizetype i) { return ChainHead{c.at(i).seq, c.at(i).hash}; };
+    QTest::newRow("started, untouched") << Make(started) << true
+                                        << QStringLiteral("变更记录完整，共 5 条，链头 5:") + Started().last().hash;
+    QTest::newRow("started, nothing changed yet") << Make([&] {
+        Stored s = started();
+        s.entries = s.entries.mid(0, 1);
+        return s;
+    }) << true << QStringLiteral("变更记录完整，共 0 条，链头 0:") + Started().first().hash;
+    QTest::newRow("an older version's chain, no mark") << Make([] {
+        return Stored{{true, false, {}}, FiveEntries(), std::nullopt};
+    }) << true << QStringLiteral("变更记录完整，共 5 条，链头 5:") + FiveEntries().last().hash;
+    QTest::newRow("an older version's ledger: no table, no mark")
+        << Make([] { return Stored{{false, false, {}}, {}, std::nullopt}; }) << true
+        << QStringLiteral("还没有变更记录：账套由旧版本建立，第一次变更时开始记录");
+    QTest::newRow("the table gone, the mark there") << Make([] {
+        return Stored{{false, true, Started().first().hash}, {}, std::nullopt};
+    }) << false << LostTableText(QStringLiteral("dsign_history"));
+    QTest::newRow("every entry gone") << Make([&] {
+        Stored s = started();
+        s.entries.clear();
+        return s;
+    }) << false << LostAllText();
+    QTest::newRow("the start gone") << Make([&] {
+        Stored s = started();
+        s.entries.removeFirst();
+        return s;
+    }) << false << LostStartText();
+    QTest::newRow("the start and the changes made anew") << Make([&] {
+        Stored s = started();
+        QList<HistoryEntry> again = Started();
+        again.first().time = QStringLiteral("2026-03-09 08:00:00");
+        for (qsizetype i = 0; i < again.size(); ++i) {
+            again[i].prevHash = i ? again.at(i - 1).hash : QString();
+            again[i].hash = EntryHash(again.at(i));
+        }
+        s.entries = again;
+        return s;
+    }) << false << LostStartText();
+    QTest::newRow("the mark's row gone") << Make([&] {
+        Stored s = started();
+        s.start.mark.clear();
+        return s;
+    }) << false << LostMarkText();
+    QTest::newRow("the mark's table gone, the start entry there") << Make([&] {
+        Stored s = started();
+        s.start = {true, false, {}};
+        return s;
+    }) << false << LostMarkText();
+    QTest::newRow("kept head reached") << Make([&] {
+        Stored s = started();
+        s.kept = head(s.entries, 5);
+        return s;
+    }) << true << QStringLiteral("变更记录完整，共 5 条，链头 5:") + Started().last().hash;
+    QTest::newRow("an older kept head reached") << Make([&] {
+        Stored s = started();
+        s.kept = head(s.entries, 2);
+        return s;
+    }) << true << QStringLiteral("变更记录完整，共 5 条，链头 5:") + Started().last().hash;
+    QTest::newRow("kept head cut off") << Make([&] {
+        Stored s = started();
+        s.kept = head(s.entries, 5);
+        s.entries.remove(4, 2);
+        return s;
+    }) << false << QStringLiteral("变更记录被截短：保存的链头 5:%1 不在了，记录只到第 3 条").arg(Started().last().hash);
+    QTest::newRow("kept head rewritten") << Make([&] {
+        Stored s = started();
+        s.kept = ChainHead{5, s.entries.at(3).hash};
+        return s;
+    }) << false << QStringLiteral("第 5 条与保存的链头 5:%1 不同：记录被改写过").arg(Started().at(3).hash);
+}
+
+void TestHistoryChain::judgeHistory()
+{
+    QFETCH(Make, make);
+    QFETCH(bool, whole);
+    QFETCH(QString, text);
+    const Stored stored = make();
+
+    const HistoryVerdict verdict = JudgeHistory(stored.start, stored.entries, stored.kept);
+
+    QCOMPARE(verdict.text, text);
+    QCOMPARE(verdict.whole, whole);
 }
 
 QTEST_GUILESS_MAIN(TestHistoryChain)

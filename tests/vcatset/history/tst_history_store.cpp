@@ -3,6 +3,7 @@
 #include "DataError.h"
 #include "HistoryText.h"
 #include "HistoryTable.h"
+#include "LedgerHistory.h"
 #include "PresetSchemes.h"
 #include "PresetWriter.h"
 #include "StorageFixture.h"
@@ -23,6 +24,17 @@ namespace {
 
 using Change = std::function<void(StorageFixture &)>;
 
+// What only the file's user or a superuser can do: past the checks PostgreSQL keeps.
+void Tamper(StorageFixture &f, Engine engine, const QStringList &statements, const QVariantList &params = {})
+{
+    if (engine == Engine::Postgres)
+        f.db->Execute(QStringLiteral("SET session_replication_role = replica"));
+    for (const QString &statement : statements)
+        f.db->Execute(statement, params);
+    if (engine == Engine::Postgres)
+        f.db->Execute(QStringLiteral("SET session_replication_role = DEFAULT"));
+}
+
 CategoryStore::SaveRowInput Row(qint32 row, const QString &id, const QString &sign, const QString &name,
                                 const QString &type, const QString &codes)
 {
@@ -38,9 +50,13 @@ void Seed(StorageFixture &f)
     f.AddCategory(14, "付", QVariant(), QVariant(), 5);
 }
 
+// The entries of the changes: the start entry that the first change wrote before them left out.
 QList<history::HistoryEntry> Entries(StorageFixture &f)
 {
-    return history::ReadEntries(*f.db);
+    QList<history::HistoryEntry> entries = history::ReadEntries(*f.db);
+    if (!entries.isEmpty() && entries.first().action == history::Action::Start)
+        entries.removeFirst();
+    return entries;
 }
 
 QStringList Tables(StorageFixture &f)
@@ -70,8 +86,12 @@ private slots:
     void entriesFollowOnAcrossChanges();
     void presetScheme_oneEntryPerCategory_data() { test::EngineRows(); }
     void presetScheme_oneEntryPerCategory();
-    void olderLedger_getsOnlyTheTable_data() { test::EngineRows(); }
-    void olderLedger_getsOnlyTheTable();
+    void olderLedger_getsOnlyTheHistory_data() { test::EngineRows(); }
+    void olderLedger_getsOnlyTheHistory();
+    void olderVersionsTable_keepsItsChain_data() { test::EngineRows(); }
+    void olderVersionsTable_keepsItsChain();
+    void lostHistory_refusesTheChange_data();
+    void lostHistory_refusesTheChange();
 };
 
 void TestHistoryStore::eachChange_leavesItsEntries_data()
@@ -136,7 +156,7 @@ void TestHistoryStore::eachChange_leavesItsEntries()
         QCOMPARE(e.operatorName, QStringLiteral("李出纳"));
         QVERIFY2(time.match(e.time).hasMatch(), qPrintable(e.time));
     }
-    QCOMPARE(history::CheckChain(stored).kind, history::ChainFinding::Kind::Whole);
+    QCOMPARE(history::CheckChain(history::ReadEntries(*f.db)).kind, history::ChainFinding::Kind::Whole);
 }
 
 void TestHistoryStore::failedChange_leavesNoEntry_data()
@@ -200,14 +220,15 @@ void TestHistoryStore::entriesFollowOnAcrossChanges()
     QVERIFY(CategoryStore::TryDeleteCategorySign("收").done);
     CategoryStore::SaveOrder({"记", "付", "转"});
 
-    const QList<history::HistoryEntry> stored = Entries(f);
-    QCOMPARE(EntryTexts(stored), (QStringList{"新增|转|-|转,转账凭证,,,4", "删除|收|收,收款凭证,1,1002,2|-",
+    const QList<history::HistoryEntry> stored = history::ReadEntries(*f.db);
+    QCOMPARE(EntryTexts(stored), (QStringList{"起始||-|-", "新增|转|-|转,转账凭证,,,4", "删除|收|收,收款凭证,1,1002,2|-",
                                                "排序|付|付,,,,5|付,,,,2", "排序|转|转,转账凭证,,,4|转,转账凭证,,,3"}));
     for (qsizetype i = 0; i < stored.size(); ++i) {
-        QCOMPARE(stored.at(i).seq, i + 1);
+        QCOMPARE(stored.at(i).seq, i);
         QCOMPARE(stored.at(i).prevHash, i ? stored.at(i - 1).hash : QString());
         QCOMPARE(stored.at(i).hash, history::EntryHash(stored.at(i)));
     }
+    QCOMPARE(f.Column("select chash from dsign_history_start"), QStringList{stored.first().hash});
 }
 
 void TestHistoryStore::presetScheme_oneEntryPerCategory()
@@ -222,46 +243,127 @@ void TestHistoryStore::presetScheme_oneEntryPerCategory()
     const QList<history::HistoryEntry> stored = Entries(f);
     QCOMPARE(EntryTexts(stored), (QStringList{"预置|收|-|收,收款凭证,,,1", "预置|付|-|付,付款凭证,,,2",
                                                "预置|转|-|转,转账凭证,,,3"}));
-    QCOMPARE(history::CheckChain(stored).kind, history::ChainFinding::Kind::Whole);
+    QCOMPARE(history::CheckChain(history::ReadEntries(*f.db)).kind, history::ChainFinding::Kind::Whole);
 }
 
-// A ledger made before the history: its first change makes the table, and nothing else.
-void TestHistoryStore::olderLedger_getsOnlyTheTable()
+// A ledger made before the history: its first change makes the history's two tables and
+// starts the chain, and nothing else.
+void TestHistoryStore::olderLedger_getsOnlyTheHistory()
 {
     QFETCH(Engine, engine);
     VCAT_REQUIRE_ENGINE(engine);
     StorageFixture f(engine);
-    // The table as init makes it, to compare with the one the first change makes.
-    const QSqlRecord byInit = f.db->Connection().record(history::kHistoryTable);
-    QVERIFY(!byInit.isEmpty());
-    f.db->Execute(QStringLiteral("DROP TABLE dsign_history"));
     Seed(f);
     const QStringList tablesBefore = Tables(f);
+    QVERIFY(!tablesBefore.contains(QStringLiteral("dsign_history")));
     QStringList categoriesBefore = f.Categories();
     categoriesBefore << "转|4|转账凭证|null";
     categoriesBefore.sort();
     QCOMPARE(EntryTexts(Entries(f)), QStringList{}); // no table: no history, and no failure
     CategoryStore::OpenCategorySets();
+    f.fakeLedger->operatorName = "demo";
 
     QVERIFY(CategoryStore::TrySaveCategoryRow(Row(4, {}, "转", "转账凭证", "", "")).ok);
 
-    QStringList expectedTables = tablesBefore + QStringList{QStringLiteral("dsign_history")};
+    QStringList expectedTables = tablesBefore + QStringList{QStringLiteral("dsign_history"), QStringLiteral("dsign_history_start")};
     expectedTables.sort();
     QCOMPARE(Tables(f), expectedTables);
     QStringList categoriesAfter = f.Categories();
     categoriesAfter.sort(); // PostgreSQL numbers the new row below the seeded ids
     QCOMPARE(categoriesAfter, categoriesBefore);
-    QCOMPARE(EntryTexts(Entries(f)), QStringList{"新增|转|-|转,转账凭证,,,4"});
-    const QSqlRecord byComponent = f.db->Connection().record(history::kHistoryTable);
-    QCOMPARE(byComponent.count(), byInit.count());
-    for (int i = 0; i < byInit.count(); ++i) {
-        QCOMPARE(byComponent.fieldName(i), byInit.fieldName(i));
-        QCOMPARE(byComponent.field(i).metaType(), byInit.field(i).metaType());
+    const QList<history::HistoryEntry> all = history::ReadEntries(*f.db);
+    QCOMPARE(EntryTexts(all), (QStringList{"起始||-|-", "新增|转|-|转,转账凭证,,,4"}));
+    QCOMPARE(all.first().operatorName, QStringLiteral("demo"));
+    QCOMPARE(f.Column("select chash from dsign_history_start"), QStringList{all.first().hash});
+    // The same tables as a new ledger starts with.
+    auto byInit = test::NewTestDatabase(engine);
+    ledger::CreateLedgerSchema(*byInit);
+    ledger::StartLedgerHistory(*byInit);
+    const history::HistoryPlace initPlace = history::FindHistoryPlace(*byInit);
+    const QStringList names{QStringLiteral("dsign_history"), QStringLiteral("dsign_history_start")};
+    const QStringList byInitNames{initPlace.Table(), initPlace.StartMark()};
+    for (qsizetype t = 0; t < names.size(); ++t) {
+        const QSqlRecord expected = byInit->Connection().record(byInitNames.at(t));
+        const QSqlRecord made = f.db->Connection().record(names.at(t));
+        QVERIFY(!expected.isEmpty());
+        QCOMPARE(made.count(), expected.count());
+        for (int i = 0; i < expected.count(); ++i) {
+            QCOMPARE(made.fieldName(i), expected.fieldName(i));
+            QCOMPARE(made.field(i).metaType(), expected.field(i).metaType());
+        }
     }
     if (engine == Engine::Sqlite) {
         QCOMPARE(f.Column("select sql from sqlite_master where name='dsign_history'"),
                  QStringList{history::HistoryTableDdl()});
     }
+}
+
+// The table an older version made, with the chain it wrote: the next change marks that chain's
+// first entry as the start and builds on its last one; an empty one gets the start entry.
+void TestHistoryStore::olderVersionsTable_keepsItsChain()
+{
+    QFETCH(Engine, engine);
+    VCAT_REQUIRE_ENGINE(engine);
+    StorageFixture f(engine);
+    Seed(f);
+    CategoryStore::OpenCategorySets();
+    QVERIFY(CategoryStore::TryDeleteCategorySign("收").done);
+    // What the older version left: the same entry without a start before it.
+    Tamper(f, engine, {QStringLiteral("drop table dsign_history_start"), QStringLiteral("delete from dsign_history where i_seq=0")});
+    history::HistoryEntry old = history::ReadEntries(*f.db).first();
+    old.prevHash.clear();
+    old.hash = history::EntryHash(old);
+    Tamper(f, engine, {QStringLiteral("update dsign_history set cprevhash='', chash=?")}, {old.hash});
+
+    QVERIFY(CategoryStore::TrySaveCategoryRow(Row(4, {}, "转", "转账凭证", "", "")).ok);
+
+    const QList<history::HistoryEntry> stored = history::ReadEntries(*f.db);
+    QCOMPARE(EntryTexts(stored), (QStringList{"删除|收|收,收款凭证,1,1002,2|-", "新增|转|-|转,转账凭证,,,4"}));
+    QCOMPARE(stored.at(1).prevHash, old.hash);
+    QCOMPARE(f.Column("select chash from dsign_history_start"), QStringList{old.hash});
+    QCOMPARE(history::CheckChain(history::ReadEntries(*f.db)).kind, history::ChainFinding::Kind::Whole);
+
+    // Emptied by the older version's user: no mark yet, so the chain starts again.
+    Tamper(f, engine, {QStringLiteral("drop table dsign_history_start"), QStringLiteral("delete from dsign_history")});
+    QVERIFY(CategoryStore::TryDeleteCategorySign("转").done);
+    QCOMPARE(EntryTexts(history::ReadEntries(*f.db)), (QStringList{"起始||-|-", "删除|转|转,转账凭证,,,4|-"}));
+}
+
+void TestHistoryStore::lostHistory_refusesTheChange_data()
+{
+    test::AddEngineColumn();
+    QTest::addColumn<QStringList>("tamper");
+    test::ForEachEngine([](Engine e, const QByteArray &name) {
+        auto row = [&](const char *what) -> QTestData & { return QTest::newRow(name + ": " + what) << e; };
+        row("the table dropped") << QStringList{"drop table dsign_history"};
+        row("every entry deleted") << QStringList{"delete from dsign_history"};
+        row("the start entry deleted") << QStringList{"delete from dsign_history where i_seq=0"};
+        row("the mark's row deleted") << QStringList{"delete from dsign_history_start"};
+        row("the mark dropped") << QStringList{"drop table dsign_history_start"};
+    });
+}
+
+// A history that lost its table, its start or its mark takes no change: a new chain over the
+// lost one would pass for whole.
+void TestHistoryStore::lostHistory_refusesTheChange()
+{
+    QFETCH(Engine, engine);
+    QFETCH(QStringList, tamper);
+    VCAT_REQUIRE_ENGINE(engine);
+    StorageFixture f(engine);
+    Seed(f);
+    CategoryStore::OpenCategorySets();
+    QVERIFY(CategoryStore::TryDeleteCategorySign("付").done);
+    Tamper(f, engine, tamper);
+    const QStringList tables = Tables(f);
+    const QStringList before = f.Snapshot();
+
+    const CategoryStore::SaveRowResult saved = CategoryStore::TrySaveCategoryRow(Row(4, {}, "转", "转账凭证", "", ""));
+
+    QVERIFY(!saved.ok);
+    QVERIFY2(saved.refusal.text.contains(QStringLiteral("变更记录不完整")), qPrintable(saved.refusal.text));
+    QCOMPARE(f.Snapshot(), before);
+    QCOMPARE(Tables(f), tables);
 }
 
 QTEST_GUILESS_MAIN(TestHistoryStore)

@@ -452,7 +452,8 @@ void TestCategoryStore::saveOrder()
         // The history's own statements are its tests' business; here only that each moved
         // category got its entry.
         if (call.statement.contains(QLatin1String("dsign_history"))) {
-            historyEntries += call.statement.startsWith(QLatin1String("insert")) ? 1 : 0;
+            // The first change of this ledger also starts its history: that entry is no move.
+            historyEntries += call.statement.startsWith(QLatin1String("insert")) && call.params.value(3) == QStringLiteral("排序");
             continue;
         }
         if (call.operation == QLatin1String("Execute")) {

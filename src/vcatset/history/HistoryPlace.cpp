@@ -1,0 +1,49 @@
+#include "HistoryPlace.h"
+
+#include "DataError.h"
+
+#include <optional>
+
+namespace vcat::history {
+
+HistoryPlace FindHistoryPlace(Database &db, Workspace *transaction)
+{
+    HistoryPlace place;
+    std::unique_ptr<Recordset> rs;
+    try {
+        std::optional<TransactionScope> look;
+        if (transaction)
+            look.emplace(*transaction);
+        rs = db.OpenRecordset(QStringLiteral("select nspname from pg_catalog.pg_namespace where nspname=?"),
+                              dbOpenSnapshot, {kGuardSchema});
+        if (look)
+            look->Commit();
+    } catch (const DataError &e) {
+        if (e.Number() != DataErrorNumber::NotFound)
+            throw;
+        return place; // SQLite
+    }
+    place.postgres = true;
+    place.guarded = !rs->Eof();
+    rs->Close();
+    rs = db.OpenRecordset(QStringLiteral("select count(*) as n from pg_catalog.pg_proc where oid=to_regprocedure(cast(? as text))"),
+                          dbOpenSnapshot, {place.Qualified(QStringLiteral("dsign_history_time()"))});
+    place.checked = rs->Fields(QStringLiteral("n")).Value.toLongLong() > 0;
+    rs->Close();
+    return place;
+}
+
+bool TableExists(Database &db, const HistoryPlace &place, const QString &table)
+{
+    // PostgreSQL resolves an unqualified name as the component's statements will.
+    const QString select = place.postgres
+        ? QStringLiteral("select count(*) as n from pg_catalog.pg_class where oid=to_regclass(cast(? as text)) "
+                         "and relkind in ('r', 'p')")
+        : QStringLiteral("select count(*) as n from sqlite_master where type='table' and lower(name)=?");
+    auto rs = db.OpenRecordset(select, dbOpenSnapshot, {table.toLower()});
+    const bool found = !rs->Eof() && rs->Fields(QStringLiteral("n")).Value.toLongLong() > 0;
+    rs->Close();
+    return found;
+}
+
+} // namespace vcat::history

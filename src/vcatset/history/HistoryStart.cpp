@@ -1,0 +1,125 @@
+#include "HistoryStart.h"
+
+#include "DataError.h"
+#include "HistoryChecks.h"
+#include "HistoryVerdict.h"
+#include "RecordFields.h"
+
+namespace vcat::history {
+
+namespace {
+
+QString FirstHashOf(Database &db, const HistoryPlace &place, bool &isStart)
+{
+    auto rs = db.OpenRecordset(QStringLiteral("select chash, caction, cprevhash from ") + place.Table()
+                                   + QStringLiteral(" order by i_seq limit 1"),
+                               dbOpenSnapshot);
+    QString hash;
+    if (!rs->Eof()) {
+        hash = TextOf(*rs, QStringLiteral("chash"));
+        isStart = TextOf(*rs, QStringLiteral("caction")) == Action::Start;
+        // An older version's chain that lost its first entries has no start to mark.
+        if (!TextOf(*rs, QStringLiteral("cprevhash")).isEmpty())
+            hash = QStringLiteral("-");
+    }
+    rs->Close();
+    return hash;
+}
+
+bool HoldsStartEntry(Database &db, const HistoryPlace &place)
+{
+    auto rs = db.OpenRecordset(QStringLiteral("select count(*) as n from ") + place.Table()
+                                   + QStringLiteral(" where caction=?"),
+                               dbOpenSnapshot, {Action::Start});
+    const bool found = rs->Fields(QStringLiteral("n")).Value.toLongLong() > 0;
+    rs->Close();
+    return found;
+}
+
+[[noreturn]] void Refuse(const QString &what)
+{
+    throw DataError(DataErrorNumber::Other,
+                    QStringLiteral("变更记录不完整（%1），不再记入新的变更；请先用 vcatset history --verify 查明").arg(what));
+}
+
+} // namespace
+
+QString EntryTime(Database &db, const HistoryPlace &place, const std::function<QString()> &fallback)
+{
+    return place.checked ? ServerTime(db, place) : fallback();
+}
+
+StoredStart ReadStart(Database &db, const HistoryPlace &place)
+{
+    StoredStart start;
+    start.table = TableExists(db, place, place.Table());
+    start.markTable = TableExists(db, place, place.StartMark());
+    if (start.markTable) {
+        auto rs = db.OpenRecordset(QStringLiteral("select chash from ") + place.StartMark(), dbOpenSnapshot);
+        if (!rs->Eof())
+            start.mark = TextOf(*rs, QStringLiteral("chash"));
+        rs->Close();
+    }
+    return start;
+}
+
+QString StartMarkDdl(const HistoryPlace &place)
+{
+    return QStringLiteral("CREATE TABLE ") + place.StartMark() + QStringLiteral(" (chash varchar(64) NOT NULL PRIMARY KEY)");
+}
+
+QStringList HistoryDdl(const HistoryPlace &place)
+{
+    QStringList statements{HistoryTableDdl(place.Table()), StartMarkDdl(place)};
+    if (place.postgres)
+        statements += PostgresChecks(place);
+    return statements;
+}
+
+ChainHead WriteStart(Database &db, const HistoryPlace &place, const QString &operatorName, const QString &time)
+{
+    HistoryEntry start;
+    start.seq = 0;
+    start.time = time;
+    start.operatorName = operatorName;
+    start.action = Action::Start;
+    start.hash = EntryHash(start);
+    InsertEntry(db, place, start);
+    db.Execute(QStringLiteral("insert into ") + place.StartMark() + QStringLiteral(" (chash) values (?)"), {start.hash});
+    return {start.seq, start.hash};
+}
+
+ChainHead OpenChain(Database &db, HistoryPlace &place, const QString &operatorName,
+                    const std::function<QString()> &time)
+{
+    const StoredStart start = ReadStart(db, place);
+    if (!start.table) {
+        if (start.markTable)
+            Refuse(LostTableText(place.Table()));
+        // A ledger of an older version: its history starts here.
+        for (const QString &statement : HistoryDdl(place))
+            db.Execute(statement);
+        place.checked = place.postgres;
+        return WriteStart(db, place, operatorName, EntryTime(db, place, time));
+    }
+    bool firstIsStart = false;
+    const QString first = FirstHashOf(db, place, firstIsStart);
+    if (!start.markTable) {
+        // The table an older version made: empty, or the chain that version wrote.
+        if (HoldsStartEntry(db, place))
+            Refuse(LostMarkText());
+        if (first == QStringLiteral("-"))
+            Refuse(LostStartText());
+        db.Execute(StartMarkDdl(place));
+        if (first.isEmpty())
+            return WriteStart(db, place, operatorName, EntryTime(db, place, time));
+        db.Execute(QStringLiteral("insert into ") + place.StartMark() + QStringLiteral(" (chash) values (?)"), {first});
+    } else if (start.mark.isEmpty()) {
+        Refuse(LostMarkText());
+    } else if (first != start.mark) {
+        Refuse(first.isEmpty() ? LostAllText() : LostStartText());
+    }
+    return ReadHead(db, place);
+}
+
+} // namespace vcat::history
