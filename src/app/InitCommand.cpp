@@ -21,7 +21,7 @@ int RunInit(int argc, char *argv[])
                                 "建立账套的同一事务中收回 PUBLIC 对该数据库的 CONNECT 权限，此后只有属主、超级用户和另行授权的角色可以连接。"));
     line.AddNote(QStringLiteral("变更记录（dsign_history）随账套建立，以一条起始记录开头。PostgreSQL 上由超级用户运行时，"
                                 "它归不能登录的角色 vcat_history（没有则建立）所有，放在同名模式中，属主在内谁也不能修改、删除或删掉它；"
-                                "由其他角色运行时它留在 public 中，归该角色所有，数据库里的检查它自己可以撤掉。说明见 docs/history.md。"));
+                                "由其他角色运行时它留在 public 中，归该角色所有，数据库里的检查它自己可以撤掉；history --verify 仍能查出丢失的开头和（凭另存的链头）截短的结尾。"));
     line.AddNote(QStringLiteral("退出码：0 已建立，1 失败（stderr 一行，带错误号），2 参数错误或目标已有内容（未作任何改动）。"));
     command.AddVerboseOption();
     if (const auto code = command.Parse())
