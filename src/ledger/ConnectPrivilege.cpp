@@ -25,7 +25,7 @@ void RestrictHistory(data::SqlDatabase &db)
 {
     if (db.engine() != data::Engine::Postgres)
         return;
-    const history::HistoryPlace place = history::FindHistoryPlace(db, &db);
+    const history::HistoryPlace place = history::FindHistoryPlace(db);
     db.Execute(QStringLiteral("GRANT SELECT, INSERT ON %1 TO PUBLIC").arg(place.Table()));
     db.Execute(QStringLiteral("GRANT SELECT ON %1 TO PUBLIC").arg(place.StartMark()));
     if (place.guarded) {

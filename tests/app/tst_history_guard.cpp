@@ -290,8 +290,8 @@ void HistoryGuardTest::keptHead()
     const Ledger ledger = FiveEntries(engine);
     QVERIFY(!ledger.url.isEmpty());
     auto db = vcat::data::SqlDatabase::Open(ledger.superUrl.isEmpty() ? ledger.url : ledger.superUrl);
-    const QString last = db->QueryValue(QStringLiteral("select chash from %1 where i_seq=5").arg(ledger.table)).toString();
-    const QString third = db->QueryValue(QStringLiteral("select chash from %1 where i_seq=3").arg(ledger.table)).toString();
+    const QString last = db->QueryValue(QStringLiteral("select chash from dsign_history where i_seq=5")).toString();
+    const QString third = db->QueryValue(QStringLiteral("select chash from dsign_history where i_seq=3")).toString();
     const HostRun first = Run({"history", "--ledger", ledger.url, "--verify"});
     QCOMPARE(first.out, QStringList{QStringLiteral("变更记录完整，共 5 条，链头 5:") + last});
     if (!tamper.isEmpty()) {
@@ -328,14 +328,16 @@ void HistoryGuardTest::ownerRole_data()
         << "superuser" << QStringList{} << QStringList{"drop view dsign_history"} << false << 0 << 0 << whole6;
     QTest::newRow("superuser's init: rights taken, then deleted")
         << "superuser"
-        << QStringList{"grant delete, update, truncate on vcat_history.dsign_history, vcat_history.dsign_history_start "
-                       "to current_user"}
+        << QStringList{"grant delete, update, truncate on vcat_history.dsign_history to current_user",
+                       "grant delete, update, truncate on vcat_history.dsign_history_start to current_user"}
         << QStringList{"delete from vcat_history.dsign_history", "update vcat_history.dsign_history set coperator='guest'",
                        "truncate vcat_history.dsign_history", "delete from vcat_history.dsign_history_start"}
         << true << 0 << 0 << whole6;
     // Init run by the owner: it owns the table, the checks still refuse its own changes.
     QTest::newRow("owner's init: rights taken, then deleted")
-        << "owner" << QStringList{"grant delete, update, truncate on dsign_history, dsign_history_start to current_user"}
+        << "owner"
+        << QStringList{"grant delete, update, truncate on dsign_history to current_user",
+                       "grant delete, update, truncate on dsign_history_start to current_user"}
         << QStringList{"delete from dsign_history", "update dsign_history set coperator='guest'", "truncate dsign_history",
                        "delete from dsign_history_start"}
         << true << 0 << 0 << whole6;
@@ -429,7 +431,8 @@ void HistoryGuardTest::forgedEntry()
     e.sign = QStringLiteral("记");
     e.before = vcat::history::CategoryState{"记", "记账凭证", 0, QString(), 1};
     e.after = vcat::history::CategoryState{"记", "记账凭证", 1, QStringLiteral("1001"), 1};
-    e.prevHash = super->QueryValue(QStringLiteral("select chash from %1 where i_seq=5").arg(ledger.table)).toString();
+    // Through the name every reader knows.
+    e.prevHash = super->QueryValue(QStringLiteral("select chash from dsign_history where i_seq=5")).toString();
     e.hash = vcat::history::EntryHash(e);
 
     bool refused = false;
@@ -451,7 +454,7 @@ void HistoryGuardTest::forgedEntry()
     const HostRun verify = Run({"history", "--ledger", ledger.url, "--verify"});
     QCOMPARE(verify.exitCode, 0);
     QVERIFY2(verify.out.value(0).startsWith(QStringLiteral("变更记录完整，共 6 条，链头 6:")), qPrintable(Said(verify)));
-    QCOMPARE(Count(*super, QStringLiteral("select count(*) from %1 where coperator='guest'").arg(ledger.table)), 0);
+    QCOMPARE(Count(*super, QStringLiteral("select count(*) from dsign_history where coperator='guest'")), 0);
 }
 
 QTEST_GUILESS_MAIN(HistoryGuardTest)

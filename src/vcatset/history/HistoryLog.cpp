@@ -50,7 +50,7 @@ void HistoryLog::Record(const QString &action, const std::optional<CategoryState
         return;
     const std::shared_ptr<Database> db = m_ledger.LedgerDatabase();
     if (!m_head) {
-        m_place = FindHistoryPlace(*db, m_ledger.LedgerWorkspace().get());
+        m_place = FindHistoryPlace(*db);
         m_head = OpenChain(*db, m_place, m_ledger.OperatorName(), [this] { return m_ledger.ChangeTime(); });
     }
     HistoryEntry entry;

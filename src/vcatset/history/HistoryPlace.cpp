@@ -1,30 +1,19 @@
 #include "HistoryPlace.h"
 
-#include "DataError.h"
-
-#include <optional>
-
 namespace vcat::history {
 
-HistoryPlace FindHistoryPlace(Database &db, Workspace *transaction)
+HistoryPlace FindHistoryPlace(Database &db)
 {
     HistoryPlace place;
-    std::unique_ptr<Recordset> rs;
-    try {
-        std::optional<TransactionScope> look;
-        if (transaction)
-            look.emplace(*transaction);
-        rs = db.OpenRecordset(QStringLiteral("select nspname from pg_catalog.pg_namespace where nspname=?"),
-                              dbOpenSnapshot, {kGuardSchema});
-        if (look)
-            look->Commit();
-    } catch (const DataError &e) {
-        if (e.Number() != DataErrorNumber::NotFound)
-            throw;
-        return place; // SQLite
-    }
-    place.postgres = true;
-    place.guarded = !rs->Eof();
+    // PostgreSQL rounds a cast to integer, SQLite cuts it off.
+    auto rs = db.OpenRecordset(QStringLiteral("select cast(1.5 as integer) as n"), dbOpenSnapshot);
+    place.postgres = rs->Fields(QStringLiteral("n")).Value.toLongLong() == 2;
+    rs->Close();
+    if (!place.postgres)
+        return place;
+    rs = db.OpenRecordset(QStringLiteral("select count(*) as n from pg_catalog.pg_namespace where nspname=?"),
+                          dbOpenSnapshot, {kGuardSchema});
+    place.guarded = rs->Fields(QStringLiteral("n")).Value.toLongLong() > 0;
     rs->Close();
     rs = db.OpenRecordset(QStringLiteral("select count(*) as n from pg_catalog.pg_proc where oid=to_regprocedure(cast(? as text))"),
                           dbOpenSnapshot, {place.Qualified(QStringLiteral("dsign_history_time()"))});

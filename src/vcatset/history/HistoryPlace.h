@@ -22,9 +22,9 @@ struct HistoryPlace {
     QString StartMark() const { return Qualified(QStringLiteral("dsign_history_start")); }
 };
 
-// Looked up on the ledger. The look into PostgreSQL's catalog fails on SQLite: inside a
-// transaction pass its workspace, and the look has a savepoint of its own.
-HistoryPlace FindHistoryPlace(Database &db, Workspace *transaction = nullptr);
+// Looked up on the ledger, by statements that run on either engine: none of them fails and
+// spoils the caller's transaction.
+HistoryPlace FindHistoryPlace(Database &db);
 
 // Whether the table name (as place gives it) is there.
 bool TableExists(Database &db, const HistoryPlace &place, const QString &table);

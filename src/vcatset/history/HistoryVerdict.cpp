@@ -1,7 +1,5 @@
 #include "HistoryVerdict.h"
 
-#include <QRegularExpression>
-
 namespace vcat::history {
 
 namespace {
@@ -38,15 +36,6 @@ QString LostMarkText() { return QStringLiteral("起始记录的标记不见了�
 QString LostStartText() { return QStringLiteral("起始记录（第 0 条）不在了或被换过：前面的记录已丢失"); }
 
 QString LostAllText() { return QStringLiteral("起始记录（第 0 条）和其后的全部记录都不在了"); }
-
-std::optional<ChainHead> ParseKeptHead(const QString &text)
-{
-    static const QRegularExpression form(QStringLiteral("^(\\d{1,10}):([0-9a-fA-F]{64})$"));
-    const QRegularExpressionMatch m = form.match(text);
-    if (!m.hasMatch())
-        return std::nullopt;
-    return ChainHead{m.captured(1).toLongLong(), m.captured(2).toLower()};
-}
 
 HistoryVerdict JudgeHistory(const StoredStart &start, const QList<HistoryEntry> &entries,
                             const std::optional<ChainHead> &kept)

@@ -16,9 +16,6 @@ struct HistoryVerdict {
     ChainHead head;   // the last entry (number -1 when there is none)
 };
 
-// A head as kept outside: "N:HASH". None when text is not one.
-std::optional<ChainHead> ParseKeptHead(const QString &text);
-
 HistoryVerdict JudgeHistory(const StoredStart &start, const QList<HistoryEntry> &entries,
                             const std::optional<ChainHead> &kept = std::nullopt);
 
