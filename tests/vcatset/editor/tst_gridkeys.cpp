@@ -16,7 +16,13 @@ using namespace vcat::test;
 class TestGridKeys : public QObject, private EditorDriver {
     Q_OBJECT
 
-    QList<history::HistoryEntry> History() { return history::ReadEntries(*F().db); }
+    // The changes recorded, without the start entry an older ledger's first change writes.
+    QList<history::HistoryEntry> History()
+    {
+        QList<history::HistoryEntry> entries = history::ReadEntries(*F().db);
+        entries.removeIf([](const history::HistoryEntry &e) { return e.action == history::Action::Start; });
+        return entries;
+    }
 
     // The fill the current cell is painted with, taken off the screen away from its text.
     QColor Fill(int row, int col)
