@@ -54,6 +54,7 @@ StoredStart ReadStart(Database &db, const HistoryPlace &place)
     StoredStart start;
     start.table = TableExists(db, place, place.Table());
     start.markTable = TableExists(db, place, place.StartMark());
+    start.checks = place.checked;
     if (start.markTable) {
         auto rs = db.OpenRecordset(QStringLiteral("select chash from ") + place.StartMark(), dbOpenSnapshot);
         if (!rs->Eof())
@@ -94,7 +95,8 @@ ChainHead OpenChain(Database &db, HistoryPlace &place, const QString &operatorNa
 {
     const StoredStart start = ReadStart(db, place);
     if (!start.table) {
-        if (start.markTable)
+        // Its mark or its checks left behind: a history was here and is gone.
+        if (start.markTable || start.checks)
             Refuse(LostTableText(place.Table()));
         // A ledger of an older version: its history starts here.
         for (const QString &statement : HistoryDdl(place))
@@ -119,7 +121,11 @@ ChainHead OpenChain(Database &db, HistoryPlace &place, const QString &operatorNa
     } else if (first != start.mark) {
         Refuse(first.isEmpty() ? LostAllText() : LostStartText());
     }
-    return ReadHead(db, place);
+    const ChainHead head = ReadHead(db, place);
+    // Built on, an entry that is not what its hash says would pass its fault down the chain.
+    if (!head.whole)
+        Refuse(QStringLiteral("第 %1 条被改动过").arg(head.seq));
+    return head;
 }
 
 } // namespace vcat::history

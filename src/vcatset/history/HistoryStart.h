@@ -15,6 +15,7 @@ struct StoredStart {
     bool table = false;     // the entries' table is there
     bool markTable = false; // the mark's table is there
     QString mark;           // the hash the chain starts from; empty: no row
+    bool checks = false;    // PostgreSQL: the database checks a history gets are there
 };
 StoredStart ReadStart(Database &db, const HistoryPlace &place);
 

@@ -21,6 +21,21 @@ std::optional<CategoryState> ReadState(const Recordset &rs, const QString &suffi
                          TextOf(rs, QStringLiteral("ccodes") + suffix), NumberOf(rs, QStringLiteral("iseq") + suffix)};
 }
 
+HistoryEntry EntryAt(const Recordset &rs)
+{
+    HistoryEntry e;
+    e.seq = rs.Fields(QStringLiteral("i_seq")).Value.toLongLong();
+    e.time = TextOf(rs, QStringLiteral("ctime"));
+    e.operatorName = TextOf(rs, QStringLiteral("coperator"));
+    e.action = TextOf(rs, QStringLiteral("caction"));
+    e.sign = TextOf(rs, QStringLiteral("csign"));
+    e.before = ReadState(rs, QStringLiteral("old"));
+    e.after = ReadState(rs, QStringLiteral("new"));
+    e.prevHash = TextOf(rs, QStringLiteral("cprevhash"));
+    e.hash = TextOf(rs, QStringLiteral("chash"));
+    return e;
+}
+
 void AppendState(QVariantList &params, const std::optional<CategoryState> &state)
 {
     if (!state) {
@@ -44,13 +59,15 @@ QString HistoryTableDdl(const QString &table)
 
 ChainHead ReadHead(Database &db, const HistoryPlace &place)
 {
-    auto rs = db.OpenRecordset(QStringLiteral("select i_seq, chash from ") + place.Table()
+    auto rs = db.OpenRecordset(QStringLiteral("select ") + kColumns + QStringLiteral(" from ") + place.Table()
                                    + QStringLiteral(" order by i_seq desc limit 1"),
                                dbOpenSnapshot);
     ChainHead head;
     if (!rs->Eof()) {
-        head.seq = rs->Fields(QStringLiteral("i_seq")).Value.toLongLong();
-        head.hash = TextOf(*rs, QStringLiteral("chash"));
+        const HistoryEntry last = EntryAt(*rs);
+        head.seq = last.seq;
+        head.hash = last.hash;
+        head.whole = EntryHash(last) == last.hash;
     }
     rs->Close();
     return head;
@@ -98,19 +115,8 @@ QList<HistoryEntry> ReadEntries(Database &db, const HistoryPlace &place, const H
         throw;
     }
     QList<HistoryEntry> entries;
-    for (; !rs->Eof(); rs->MoveNext()) {
-        HistoryEntry e;
-        e.seq = rs->Fields(QStringLiteral("i_seq")).Value.toLongLong();
-        e.time = TextOf(*rs, QStringLiteral("ctime"));
-        e.operatorName = TextOf(*rs, QStringLiteral("coperator"));
-        e.action = TextOf(*rs, QStringLiteral("caction"));
-        e.sign = TextOf(*rs, QStringLiteral("csign"));
-        e.before = ReadState(*rs, QStringLiteral("old"));
-        e.after = ReadState(*rs, QStringLiteral("new"));
-        e.prevHash = TextOf(*rs, QStringLiteral("cprevhash"));
-        e.hash = TextOf(*rs, QStringLiteral("chash"));
-        entries.append(e);
-    }
+    for (; !rs->Eof(); rs->MoveNext())
+        entries.append(EntryAt(*rs));
     rs->Close();
     return entries;
 }

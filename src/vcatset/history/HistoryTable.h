@@ -23,6 +23,7 @@ QString HistoryTableDdl(const QString &table = kHistoryTable);
 struct ChainHead {
     qint64 seq = -1;
     QString hash;
+    bool whole = true; // the last entry holds what its hash says
 };
 ChainHead ReadHead(Database &db, const HistoryPlace &place);
 

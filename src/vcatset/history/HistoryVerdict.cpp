@@ -18,6 +18,8 @@ std::optional<HistoryVerdict> MissedHead(const QList<HistoryEntry> &entries, con
             return std::nullopt;
         return Broken(QStringLiteral("第 %1 条与保存的链头 %2 不同：记录被改写过").arg(e.seq).arg(HeadText(kept)), e.seq);
     }
+    if (entries.isEmpty())
+        return Broken(QStringLiteral("变更记录被截短：保存的链头 %1 不在了，一条记录也没有").arg(HeadText(kept)), 0);
     if (kept.seq > head.seq)
         return Broken(QStringLiteral("变更记录被截短：保存的链头 %1 不在了，记录只到第 %2 条").arg(HeadText(kept)).arg(head.seq),
                       head.seq + 1);
@@ -28,7 +30,7 @@ std::optional<HistoryVerdict> MissedHead(const QList<HistoryEntry> &entries, con
 
 QString LostTableText(const QString &table)
 {
-    return QStringLiteral("变更记录表 %1 不见了，起始标记还在：记录已全部丢失").arg(table);
+    return QStringLiteral("变更记录表 %1 不见了，它的起始标记或数据库检查还在：记录已全部丢失").arg(table);
 }
 
 QString LostMarkText() { return QStringLiteral("起始记录的标记不见了：无法确认记录从起始起完整"); }
@@ -40,7 +42,7 @@ QString LostAllText() { return QStringLiteral("起始记录（第 0 条）和其
 HistoryVerdict JudgeHistory(const StoredStart &start, const QList<HistoryEntry> &entries,
                             const std::optional<ChainHead> &kept)
 {
-    if (!start.table && start.markTable)
+    if (!start.table && (start.markTable || start.checks))
         return Broken(LostTableText(QStringLiteral("dsign_history")));
     bool hasStart = false;
     for (const HistoryEntry &e : entries)

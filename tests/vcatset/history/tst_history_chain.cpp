@@ -260,6 +260,9 @@ void TestHistoryChain::judgeHistory_data()
     QTest::newRow("the table gone, the mark there") << Make([] {
         return Stored{{false, true, Started().first().hash}, {}, std::nullopt};
     }) << false << LostTableText(QStringLiteral("dsign_history"));
+    QTest::newRow("both tables gone, their checks left") << Make([] {
+        return Stored{{false, false, {}, true}, {}, std::nullopt};
+    }) << false << LostTableText(QStringLiteral("dsign_history"));
     QTest::newRow("every entry gone") << Make([&] {
         Stored s = started();
         s.entries.clear();
@@ -307,6 +310,10 @@ void TestHistoryChain::judgeHistory_data()
         s.entries.remove(4, 2);
         return s;
     }) << false << QStringLiteral("变更记录被截短：保存的链头 5:%1 不在了，记录只到第 3 条").arg(Started().last().hash);
+    QTest::newRow("kept head, no entry left") << Make([&] {
+        Stored s{{false, false, {}}, {}, head(Started(), 5)};
+        return s;
+    }) << false << QStringLiteral("变更记录被截短：保存的链头 5:%1 不在了，一条记录也没有").arg(Started().last().hash);
     QTest::newRow("kept head rewritten") << Make([&] {
         Stored s = started();
         s.kept = ChainHead{5, s.entries.at(3).hash};

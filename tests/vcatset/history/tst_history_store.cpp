@@ -340,6 +340,15 @@ void TestHistoryStore::lostHistory_refusesTheChange_data()
         row("the start entry deleted") << QStringList{"delete from dsign_history where i_seq=0"};
         row("the mark's row deleted") << QStringList{"delete from dsign_history_start"};
         row("the mark dropped") << QStringList{"drop table dsign_history_start"};
+        // SQLite keeps nothing else that shows a history was there; PostgreSQL its checks.
+        if (e == Engine::Postgres)
+            row("both tables dropped, their checks left")
+                << QStringList{"drop table dsign_history", "drop table dsign_history_start"};
+        // A head that does not hold what its hash says: the next entry would build on it.
+        row("the last entry's text changed") << QStringList{"update dsign_history set coperator='x' where i_seq=1"};
+        row("an entry of junk appended")
+            << QStringList{"insert into dsign_history (i_seq, ctime, coperator, caction, csign, cprevhash, chash) "
+                           "select 2, ctime, coperator, '删除', '记', chash, 'junk' from dsign_history where i_seq=1"};
     });
 }
 
