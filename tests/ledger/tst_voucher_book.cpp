@@ -161,6 +161,15 @@ namespace {
 // What becomes of the file once it was checked.
 enum class Change { Overwritten, MadeBad, CutShort, Extended };
 
+// The fixture's year, a period a month.
+vcat::ledger::PeriodCalendar MonthlyCalendar()
+{
+    QList<std::pair<QDate, QDate>> periods;
+    for (int month = 1; month <= 12; ++month)
+        periods.append({QDate(AuditLedger::Year, month, 1), QDate(AuditLedger::Year, month, 1).addMonths(1).addDays(-1)});
+    return vcat::ledger::PeriodCalendar(AuditLedger::Year, periods);
+}
+
 // Line of the first line of voucher n (from 1): a header, then two lines a voucher.
 qint64 FirstLine(int voucher) { return 2 * qint64(voucher); }
 
@@ -227,7 +236,8 @@ void TestVoucherBook::fileChangedAfterCheck()
         }
     };
 
-    const auto result = vcat::ledger::BookCsvFile(*ledger.db, path, [](const auto &, const QString &) {}, alter);
+    const auto result = vcat::ledger::BookCsvFile(*ledger.db, path, MonthlyCalendar(), vcat::CsvReader::Encoding::Detect,
+                                                  [](const auto &, const QString &) {}, alter);
 
     QCOMPARE(result.fileError, QString());
     QCOMPARE(result.booked, booked);
