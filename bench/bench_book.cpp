@@ -52,6 +52,15 @@ void Fail(const QString &what)
     std::exit(1);
 }
 
+// The calendar the written dates fall in: 2026, a period a month.
+ledger::PeriodCalendar Calendar()
+{
+    QList<std::pair<QDate, QDate>> periods;
+    for (int month = 1; month <= 12; ++month)
+        periods.append({QDate(2026, month, 1), QDate(2026, month, 1).addMonths(1).addDays(-1)});
+    return ledger::PeriodCalendar(2026, periods);
+}
+
 // Voucher v: category v % 4, every (period, category) numbered 1, 2, ...
 void WriteCsv(const QString &path, int vouchers)
 {
@@ -88,7 +97,8 @@ struct BookLedger {
     void Book()
     {
         const ledger::CsvBookingResult r =
-            ledger::BookCsvFile(*db, csv, [](const ledger::Voucher &, const QString &why) { Fail(why); });
+            ledger::BookCsvFile(*db, csv, Calendar(), CsvReader::Encoding::Utf8,
+                                [](const ledger::Voucher &, const QString &why) { Fail(why); });
         if (!r.fileError.isEmpty())
             Fail(r.fileError);
     }

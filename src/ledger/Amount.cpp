@@ -10,11 +10,16 @@ bool IsDigit(QChar c) { return c >= QLatin1Char('0') && c <= QLatin1Char('9'); }
 
 } // namespace
 
-std::optional<Amount> Amount::Parse(const QString &input, QString &why)
+std::optional<Amount> Amount::Parse(const QString &text, QString &why)
 {
-    const QString text = input.trimmed();
     if (text.isEmpty())
         return Amount();
+    // A blank around the digits is no typing of a number: a cell padded by hand or a text cell
+    // of a spreadsheet, where the figure seen may not be the figure saved.
+    if (text.trimmed() != text) {
+        why = QStringLiteral("前后有空白");
+        return std::nullopt;
+    }
     // Spreadsheets write these; they are named, so the bookkeeper knows what to change.
     static const QRegularExpression exponent(QStringLiteral("^[-+]?[0-9]*\\.?[0-9]*[eE][-+]?[0-9]+$"));
     static const QRegularExpression grouped(QStringLiteral("^-?[0-9]{1,3}([,，' ][0-9]{3})+(\\.[0-9]*)?$"));
@@ -47,11 +52,13 @@ std::optional<Amount> Amount::Parse(const QString &input, QString &why)
         why = QStringLiteral("超过两位小数");
         return std::nullopt;
     }
-    // Leading zeros do not count towards the whole digits.
-    qsizetype first = wholeFrom;
-    while (first < wholeFrom + wholeDigits - 1 && text[first] == QLatin1Char('0'))
-        ++first;
-    if (wholeFrom + wholeDigits - first > 13) {
+    // A spreadsheet writes no leading zero; one here means a code or a text cell, not an amount.
+    if (wholeDigits > 1 && text[wholeFrom] == QLatin1Char('0')) {
+        why = QStringLiteral("整数部分有多余的前导零");
+        return std::nullopt;
+    }
+    const qsizetype first = wholeFrom;
+    if (wholeDigits > 13) {
         why = QStringLiteral("超出范围（最多 13 位整数、2 位小数）");
         return std::nullopt;
     }

@@ -17,9 +17,10 @@ public:
     constexpr Amount() = default;
     static constexpr Amount FromCents(qint64 cents) { return Amount(cents); }
 
-    // A decimal as a bookkeeper writes it: an optional minus, digits, optionally a point and one
-    // or two decimals; empty is 0. Anything else gives nullopt and why (Chinese, after the
-    // quoted text): an exponent, a thousands separator, more decimals, past the range.
+    // A decimal as a bookkeeper writes it: an optional minus, digits without a leading zero
+    // (but "0.5"), optionally a point and one or two decimals; empty is 0. Anything else gives
+    // nullopt and why (Chinese, after the quoted text): a blank before or after, an exponent, a
+    // thousands separator, more decimals, past the range.
     static std::optional<Amount> Parse(const QString &text, QString &why);
 
     constexpr qint64 Cents() const { return m_cents; }

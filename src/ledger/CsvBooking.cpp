@@ -1,5 +1,7 @@
 #include "CsvBooking.h"
 
+#include "DataError.h"
+#include "DisplayText.h"
 #include "VoucherCsv.h"
 
 #include <QCryptographicHash>
@@ -16,15 +18,43 @@ namespace {
 // against an editor waiting to change it.
 constexpr int kVouchersPerTransaction = 1000;
 
-QString OpenFailure(const QFile &file)
-{
-    return QStringLiteral("不能读文件 %1：%2").arg(file.fileName(), file.errorString());
-}
-
 const QString &NotAFile()
 {
     static const QString text = QStringLiteral("不是普通文件（要读两遍：先检查，再记账），请先存成文件");
     return text;
+}
+
+// Why path cannot be read as a voucher file, in the user's words (the C library's are English);
+// empty when it can. Checked before opening: opening a FIFO would wait for a writer.
+QString PathProblem(const QFileInfo &info)
+{
+    if (!info.exists())
+        return info.isSymLink() ? QStringLiteral("链接指向的文件不存在") : QStringLiteral("文件不存在");
+    if (info.isDir())
+        return QStringLiteral("是文件夹，不是凭证文件");
+    if (!info.isFile())
+        return NotAFile();
+    if (!info.isReadable())
+        return QStringLiteral("没有读这个文件的权限");
+    return {};
+}
+
+// A file of /proc or /sys says it holds nothing and yet gives bytes: it is made as it is read,
+// and two readings need not agree.
+QString ContentProblem(QFile &file, qint64 statSize)
+{
+    char byte = 0;
+    const qint64 got = file.peek(&byte, 1);
+    if (got < 0)
+        return QStringLiteral("读文件时出错");
+    if (statSize == 0 && got > 0)
+        return NotAFile();
+    return {};
+}
+
+QString VoucherName(const Voucher &v)
+{
+    return QStringLiteral("第 %1 期 %2 字 %3 号凭证").arg(v.period).arg(QuoteName(v.sign)).arg(v.number);
 }
 
 // The hash of the bytes read since the last Take(): one per transaction's stretch of the file.
@@ -47,29 +77,31 @@ private:
 
 } // namespace
 
-CsvBookingResult BookCsvFile(data::SqlDatabase &db, const QString &path,
+CsvBookingResult BookCsvFile(data::SqlDatabase &db, const QString &path, const PeriodCalendar &calendar,
+                             CsvReader::Encoding encoding,
                              const std::function<void(const Voucher &, const QString &)> &refused,
-                             const std::function<void()> &afterCheck)
+                             const std::function<void()> &afterCheck, const std::function<void()> &afterCommit)
 {
     CsvBookingResult result;
-    // Checked before opening: opening a FIFO would wait for a writer.
     const QFileInfo info(path);
-    if (info.exists() && !info.isFile()) {
-        result.fileError = NotAFile();
+    result.fileError = PathProblem(info);
+    if (!result.fileError.isEmpty())
         return result;
-    }
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {
-        result.fileError = OpenFailure(file);
+        result.fileError = QStringLiteral("打不开这个文件");
         return result;
     }
     if (file.isSequential()) {
         result.fileError = NotAFile();
         return result;
     }
+    result.fileError = ContentProblem(file, info.size());
+    if (!result.fileError.isEmpty())
+        return result;
     QList<QByteArray> checked; // a hash per transaction's stretch, the last one to the end
     {
-        VoucherCsv check(file);
+        VoucherCsv check(file, calendar, encoding);
         StretchHash hash(check);
         int count = 0;
         while (check.Next()) {
@@ -87,16 +119,18 @@ CsvBookingResult BookCsvFile(data::SqlDatabase &db, const QString &path,
     if (afterCheck)
         afterCheck();
     if (!file.seek(0)) {
-        result.fileError = OpenFailure(file);
+        result.fileError = QStringLiteral("读文件时出错");
         return result;
     }
-    VoucherCsv vouchers(file);
+    VoucherCsv vouchers(file, calendar, encoding);
     StretchHash hash(vouchers);
     std::unique_ptr<VoucherBatch> batch;
     QList<std::pair<Voucher, QString>> refusals; // of the open transaction
     qint64 batchLine = 0;
+    Voucher batchFirst; // the first voucher of the open transaction, without its lines
     qsizetype stretch = 0;
     int inBatch = 0;
+    qint64 linesInBatch = 0; // of the vouchers the open transaction booked
     // Commits what was read since the last commit if those bytes are the ones checked; else
     // rolls it back and says from where nothing was booked.
     auto close = [&](qint64 nextLine) {
@@ -112,7 +146,11 @@ CsvBookingResult BookCsvFile(data::SqlDatabase &db, const QString &path,
         if (batch)
             batch->Commit();
         batch.reset();
+        if (afterCommit)
+            afterCommit();
         result.booked += inBatch - refusals.size();
+        result.bookedLines += linesInBatch;
+        linesInBatch = 0;
         result.refused += refusals.size();
         for (const auto &[voucher, reason] : refusals)
             refused(voucher, reason);
@@ -120,21 +158,36 @@ CsvBookingResult BookCsvFile(data::SqlDatabase &db, const QString &path,
         inBatch = 0;
         return true;
     };
-    while (const auto voucher = vouchers.Next()) {
-        if (!batch) {
-            batch = std::make_unique<VoucherBatch>(db);
-            batchLine = vouchers.Line();
+    try {
+        while (const auto voucher = vouchers.Next()) {
+            if (!batch) {
+                batchLine = vouchers.Line();
+                batchFirst = *voucher;
+                batchFirst.lines.clear();
+                batch = std::make_unique<VoucherBatch>(db);
+            }
+            const QString refusal = batch->Book(*voucher);
+            if (!refusal.isEmpty()) {
+                Voucher key = *voucher; // its name is enough to report it
+                key.lines.clear();
+                refusals.append({key, refusal});
+            } else {
+                linesInBatch += voucher->lines.size();
+            }
+            if (++inBatch == kVouchersPerTransaction && !close(0))
+                return result;
         }
-        const QString refusal = batch->Book(*voucher);
-        if (!refusal.isEmpty()) {
-            Voucher key = *voucher; // its name is enough to report it
-            key.lines.clear();
-            refusals.append({key, refusal});
-        }
-        if (++inBatch == kVouchersPerTransaction && !close(0))
-            return result;
+        close(vouchers.LinesRead() + 1);
+    } catch (const DataError &e) {
+        // The open transaction is lost whole: its first voucher is the first not booked.
+        batch.reset();
+        const QString where = QStringLiteral("已记 %1 张凭证，从第 %2 行（%3）起没有记账")
+                                  .arg(result.booked)
+                                  .arg(batchLine)
+                                  .arg(VoucherName(batchFirst));
+        throw DataError(e.Number(), QStringLiteral("%1（%2）").arg(e.Description(), where), e.Operation(), e.Statement(),
+                        e.EngineText());
     }
-    close(vouchers.LinesRead() + 1);
     return result;
 }
 

@@ -53,6 +53,15 @@ QString EscapeControls(const QString &text, bool escapeBackslash)
     return out;
 }
 
+qsizetype FirstControlCharacter(const QString &text)
+{
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (NeedsEscape(text.at(i).unicode(), false))
+            return i;
+    }
+    return -1;
+}
+
 QString QuoteName(const QString &name, int maxChars)
 {
     // Cut by characters, not UTF-16 units: a surrogate pair is never split.

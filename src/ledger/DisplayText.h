@@ -13,6 +13,10 @@ namespace vcat::ledger {
 // escapeBackslash false: for messages, where a name inside was quoted already (QuoteName).
 QString EscapeControls(const QString &text, bool escapeBackslash = true);
 
+// Where text holds the first character that EscapeControls escapes (the backslash aside), -1
+// when none: text that comes in from a file is refused with it rather than stored raw.
+qsizetype FirstControlCharacter(const QString &text);
+
 // A name inside a one-line message: escaped as above and cut after maxChars characters
 // (marked with "…"), so a hostile or careless name cannot flood the line.
 QString QuoteName(const QString &name, int maxChars = 32);

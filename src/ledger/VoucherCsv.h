@@ -1,6 +1,7 @@
 #pragma once
 
 #include "CsvReader.h"
+#include "PeriodCalendar.h"
 #include "VoucherBook.h"
 
 #include <optional>
@@ -8,14 +9,17 @@
 namespace vcat::ledger {
 
 // Vouchers read from CSV, one record per voucher line: period, sign, number, date
-// (yyyy-MM-dd), account, digest, debit, credit, after one header record. Consecutive records
-// with the same period, sign and number are one voucher; its date is that of its first line.
-// Blank records are skipped. Streamed: only the voucher being read is held, and a record is
-// refused before it is longer than the columns can hold (sign 10, account 40, digest 120
-// characters), as is a voucher of more lines than inid holds.
+// (yyyy-MM-dd or yyyy/M/d, within the period in calendar), account, digest, debit, credit,
+// after the header record (kHeader, first). Consecutive records with the same period, sign and
+// number are one voucher; its date is that of its first line. Blank records are skipped.
+// Streamed: only the voucher being read is held, and a record is refused before it is longer
+// than the columns can hold (sign 10, account 40, digest 120 characters), as is a voucher of
+// more lines than inid holds. A file without a voucher line is refused.
 class VoucherCsv {
 public:
-    explicit VoucherCsv(QIODevice &device);
+    static const QStringList &Header();
+
+    VoucherCsv(QIODevice &device, const PeriodCalendar &calendar, CsvReader::Encoding encoding);
 
     // The next voucher, nullopt at the end or on a bad record (then Error() says which line
     // and why, e.g. "第 12 行：借方金额 \"1,0\" 不是数字").
@@ -36,8 +40,11 @@ private:
     std::optional<Row> ReadRow();
     std::optional<Row> Bad(qint64 line, const QString &why);
     QString FaultText() const;
+    QString TextFault() const;
 
+    const PeriodCalendar &m_calendar;
     CsvReader m_reader;
+    bool m_given = false; // a voucher was given
     std::optional<Row> m_pending; // the first line of the next voucher
     qint64 m_voucherLine = 0;
     QString m_error;

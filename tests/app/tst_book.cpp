@@ -5,6 +5,7 @@
 
 #include <QFile>
 #include <QMap>
+#include <QSet>
 #include <QProcess>
 #include <QSqlQuery>
 #include <QTemporaryDir>
@@ -28,6 +29,10 @@ private slots:
     void parallelRunsBookEachNumberOnce_data();
     void parallelRunsBookEachNumberOnce();
     void pipeIsRefused();
+    void wholeFile_data();
+    void wholeFile();
+    void notAVoucherFile_data();
+    void notAVoucherFile();
 
 private:
     QString NewLedger(const QString &engine);
@@ -54,6 +59,20 @@ QStringList Stored(vcat::data::SqlDatabase &db)
                                     q.value(3).toString(), q.value(4).toString());
            });
     return rows;
+}
+
+// The rows are written for 2026; a new ledger's year is the current one, and a voucher's date
+// must lie in it.
+QByteArray ThisYear() { return QByteArray::number(QDate::currentDate().year()); }
+
+// The last line of a run that booked: the vouchers and lines stored (a fresh ledger holds only
+// the run's), and the vouchers refused.
+QString Summary(const QStringList &stored, qsizetype refused)
+{
+    QSet<QString> vouchers;
+    for (const QString &line : stored)
+        vouchers.insert(line.section(QLatin1Char(' '), 0, 2));
+    return QStringLiteral("已记 %1 张凭证（%2 行分录），未记 %3 张").arg(vouchers.size()).arg(stored.size()).arg(refused);
 }
 
 } // namespace
@@ -84,7 +103,8 @@ QString BookTest::WriteCsv(const QByteArray &rows)
 {
     const QString path = m_dir.filePath(QStringLiteral("vouchers%1.csv").arg(++m_files));
     QFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(kHeader + rows) != kHeader.size() + rows.size())
+    const QByteArray bytes = kHeader + QByteArray(rows).replace("2026", ThisYear());
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size())
         return {};
     return path;
 }
@@ -137,7 +157,7 @@ void BookTest::book_data()
         row("a bad period") << QByteArray("13,收,1,2026-01-05,1001,收款,10,\n") << 2 << QStringList{}
                             << QStringLiteral("第 2 行：期间 \"13\" 不是 1 到 12 的数") << QStringList{};
         row("a bad date") << QByteArray("1,收,1,2026-13-05,1001,收款,10,\n") << 2 << QStringList{}
-                          << QStringLiteral("第 2 行：日期 \"2026-13-05\" 不是 yyyy-MM-dd") << QStringList{};
+                          << QStringLiteral("第 2 行：日期 \"2026-13-05\" 不存在") << QStringList{};
         row("a quote left open: its record's first line is named")
             << holding + "1,收,2,2026-01-05,1001,\"收款,10,\n\n" << 2 << QStringList{}
             << QStringLiteral("第 4 行：引号没有结束") << QStringList{};
@@ -200,10 +220,59 @@ void BookTest::book_data()
             << QStringLiteral("第 4 行：这一行超过 65536 字节，不是凭证分录") << QStringList{};
         row("invalid UTF-8")
             << holding + "1,收,2,2026-01-05,1001,\xE6\x91,10,\n" << 2 << QStringList{}
-            << QStringLiteral("第 4 行：不是有效的 UTF-8 文字") << QStringList{};
+            << QStringLiteral("第 4 行：不是有效的 UTF-8 文字（按第 1 行认定本文件是 UTF-8）") << QStringList{};
         row("a NUL byte")
             << holding + QByteArray("1,收,2,2026-01-05,1001,a") + '\0' + "b,10,\n" << 2 << QStringList{}
             << QStringLiteral("第 4 行：含有 NUL 字符") << QStringList{};
+        // Dates: a real day of the voucher's period in the ledger's calendar (a period a month).
+        const QByteArray tail = ",1001,收款,10,\n1,收,2,2026-01-05,6001,收款,,10\n";
+        row("a date as a Chinese spreadsheet saves it")
+            << QByteArray("1,收,2,2026/1/5,1001,收款,10,\n1,收,2,2026/01/05,6001,收款,,10\n") << 0 << QStringList{}
+            << QString() << QStringList{"收 1 2 1 1001", "收 1 2 2 6001"};
+        row("a day that does not exist") << holding + "1,收,2,2026-02-30" + tail << 2 << QStringList{}
+                                         << QStringLiteral("第 4 行：日期 \"2026-02-30\" 不存在") << QStringList{};
+        row("a date in another period") << holding + "1,收,2,2026-02-03" + tail << 2 << QStringList{}
+                                        << QStringLiteral("第 4 行：日期 2026-02-03 不在第 1 期（2026-01-01 至 2026-01-31）")
+                                        << QStringList{};
+        row("a date before the ledger's year") << holding + "1,收,2,2025-12-31" + tail << 2 << QStringList{}
+                                               << QStringLiteral("第 4 行：日期 2025-12-31 不在本账套 2026 年度（2026-01-01 至 2026-12-31）")
+                                               << QStringList{};
+        row("a date in another shape") << holding + "1,收,2,05.01.2026" + tail << 2 << QStringList{}
+                                       << QStringLiteral("第 4 行：日期 \"05.01.2026\" 不是 yyyy-MM-dd 或 yyyy/M/d")
+                                       << QStringList{};
+        // Amounts a bookkeeper's file never means.
+        badAmount("amount: leading zeros", "007.50", QStringLiteral("\"007.50\" 整数部分有多余的前导零"));
+        badAmount("amount: a leading blank", "\" 10\"", QStringLiteral("\" 10\" 前后有空白"));
+        badAmount("amount: a trailing blank", "10 ", QStringLiteral("\"10 \" 前后有空白"));
+        const QByteArray voucher2 = "1,收,2,2026-01-05,";
+        row("a line with both a debit and a credit")
+            << holding + voucher2 + "1001,收款,10,10\n" << 2 << QStringList{}
+            << QStringLiteral("第 4 行：借方和贷方都有金额，一行只能记一方") << QStringList{};
+        row("a line with neither") << holding + voucher2 + "1001,收款,,\n" + voucher2 + "6001,收款,,10\n" << 2
+                                   << QStringList{} << QStringLiteral("第 4 行：借方和贷方都没有金额") << QStringList{};
+        row("a line of zeros") << holding + voucher2 + "1001,收款,0.00,0\n" << 2 << QStringList{}
+                               << QStringLiteral("第 4 行：借方和贷方都没有金额") << QStringList{};
+        row("a voucher whose amounts cancel out")
+            << holding + voucher2 + "1001,收款,10,\n" + voucher2 + "1002,收款,-10,\n" << 2 << QStringList{}
+            << QStringLiteral("第 4 行：第 1 期 收 字 2 号凭证的借方、贷方合计都是 0") << QStringList{};
+        // Control characters would be stored raw and break every listing that shows the digest.
+        auto badDigest = [&](const char *name, const QByteArray &digest, const QString &code) {
+            row(name) << holding + voucher2 + "1001," + digest + ",10,\n" + voucher2 + "6001,收款,,10\n" << 2
+                      << QStringList{} << QStringLiteral("第 4 行：摘要含控制字符 U+%1").arg(code) << QStringList{};
+        };
+        badDigest("digest: a right-to-left override", "收款\xE2\x80\xAE二月", QStringLiteral("202E"));
+        badDigest("digest: a C1 control", "收\xC2\x85款", QStringLiteral("0085"));
+        badDigest("digest: a bell", "收\x07款", QStringLiteral("0007"));
+        badDigest("digest: a line break inside quotes", "\"收款\n二月\"", QStringLiteral("000A"));
+        row("a sign with a control character")
+            << holding + "1,收\x1B[2J,2,2026-01-05,1001,收款,10,\n" << 2 << QStringList{}
+            << QStringLiteral("第 4 行：类别字含控制字符 U+001B") << QStringList{};
+        row("an extra column") << holding + voucher2 + "1001,收款,10,,备注\n" << 2 << QStringList{}
+                               << QStringLiteral("第 4 行：有 9 列，只能有 8 列（期间、类别字、凭证号、日期、科目、摘要、借方、贷方）")
+                               << QStringList{};
+        row("an empty extra column") << holding + voucher2 + "1001,收款,10,,\n" << 2 << QStringList{}
+                                     << QStringLiteral("第 4 行：有 9 列，只能有 8 列（期间、类别字、凭证号、日期、科目、摘要、借方、贷方）")
+                                     << QStringList{};
         {
             // inid is a smallint: a voucher has at most 32767 lines.
             QByteArray many;
@@ -224,6 +293,10 @@ void BookTest::book()
     QFETCH(QStringList, out);
     QFETCH(QString, err);
     QFETCH(QStringList, stored);
+    csv.replace("2026", ThisYear());
+    err.replace(QStringLiteral("2026"), QString::fromLatin1(ThisYear()));
+    if (exitCode == 0 || exitCode == 4)
+        out << Summary(stored, out.size());
     VCAT_REQUIRE_ENGINE(engine == QLatin1String("sqlite") ? vcat::data::Engine::Sqlite : vcat::data::Engine::Postgres);
     const QProcessEnvironment env = HostRun::Environment(m_dir.path());
     const QString url = NewLedger(engine);
@@ -278,7 +351,7 @@ void BookTest::bookFollowsTheStoredLedgerAddress()
     const HostRun run = HostRun::Start({"book", "--ledger", settingsUrl, "--csv", csv}, HostRun::Environment(m_dir.path()));
 
     QCOMPARE(run.err, QStringList{});
-    QCOMPARE(run.out, QStringList{});
+    QCOMPARE(run.out, QStringList{QStringLiteral("已记 1 张凭证（2 行分录），未记 0 张")});
     QCOMPARE(run.exitCode, 0);
     auto ledger = vcat::data::SqlDatabase::Open(ledgerUrl);
     QCOMPARE(Stored(*ledger), (QStringList{"收 1 1 1 1001", "收 1 1 2 6001"}));
@@ -351,8 +424,14 @@ void BookTest::parallelRunsBookEachNumberOnce()
     for (const HostRun &run : runs) {
         QCOMPARE(run.err, QStringList{});
         QVERIFY2(run.exitCode == 0 || run.exitCode == 4, qPrintable(QString::number(run.exitCode)));
-        QCOMPARE(run.exitCode == 4, !run.out.isEmpty());
-        for (const QString &line : run.out) {
+        QVERIFY(!run.out.isEmpty());
+        const QStringList refused = run.out.mid(0, run.out.size() - 1);
+        QCOMPARE(run.exitCode == 4, !refused.isEmpty());
+        QCOMPARE(run.out.last(), QStringLiteral("已记 %1 张凭证（%2 行分录），未记 %3 张")
+                                     .arg(kVouchers - refused.size())
+                                     .arg(2 * (kVouchers - refused.size()))
+                                     .arg(refused.size()));
+        for (const QString &line : refused) {
             const QStringList fields = line.split(QLatin1Char('\t'));
             QCOMPARE(fields.size(), 4);
             QCOMPARE(fields.at(3), QStringLiteral("第 1 期 记 字 %1 号凭证已经记账").arg(fields.at(2)));
@@ -384,6 +463,129 @@ void BookTest::pipeIsRefused()
     QCOMPARE(run.exitCode, 2);
     QCOMPARE(run.errBytes,
              QStringLiteral("vcatset: /dev/stdin：不是普通文件（要读两遍：先检查，再记账），请先存成文件\n").toUtf8());
+    auto db = vcat::data::SqlDatabase::Open(url);
+    QCOMPARE(Stored(*db), QStringList{});
+}
+
+namespace {
+
+QByteArray Gbk(const QString &text)
+{
+    QStringEncoder gb18030("GB18030");
+    return gb18030.encode(text);
+}
+
+} // namespace
+
+void BookTest::wholeFile_data()
+{
+    QTest::addColumn<QString>("engine");
+    QTest::addColumn<QStringList>("options"); // after --csv FILE
+    QTest::addColumn<QByteArray>("file");
+    QTest::addColumn<int>("exitCode");
+    QTest::addColumn<QString>("err"); // what the one stderr line says after the file name
+    QTest::addColumn<QStringList>("stored");
+
+    const QString rows = QStringLiteral("1,收,1,2026-01-05,1001,货款,500,\n1,收,1,2026-01-05,6001,货款,,500\n");
+    const QByteArray utf8 = kHeader + rows.toUtf8();
+    // What a spreadsheet on a Chinese system saves as "CSV（逗号分隔）": GB18030, CRLF.
+    const QByteArray gbk = Gbk(QString::fromUtf8(kHeader) + rows).replace("\n", "\r\n");
+    const QStringList booked{"收 1 1 1 1001", "收 1 1 2 6001"};
+    const QString header = QStringLiteral("缺少标题行：第一行要是“期间,类别字,凭证号,日期,科目,摘要,借方,贷方”");
+    for (const char *e : {"sqlite", "postgresql"}) {
+        const QString engine = QString::fromLatin1(e);
+        auto row = [&](const char *name) -> QTestData & {
+            return QTest::newRow(qPrintable(engine + QLatin1Char('/') + QLatin1String(name))) << engine;
+        };
+        row("GB18030, found by itself") << QStringList{} << gbk << 0 << QString() << booked;
+        row("GB18030, as told") << QStringList{"--encoding", "gb18030"} << gbk << 0 << QString() << booked;
+        row("GB18030 told to be UTF-8") << QStringList{"--encoding", "UTF-8"} << gbk << 2
+                                        << QStringLiteral("第 1 行：不是有效的 UTF-8 文字") << QStringList{};
+        row("UTF-8 told to be GB18030") << QStringList{"--encoding", "gb18030"} << utf8 << 2
+                                        << QStringLiteral("第 1 行：不是有效的 GB18030 文字") << QStringList{};
+        row("UTF-8 with its mark told to be GB18030")
+            << QStringList{"--encoding", "gb18030"} << QByteArray("\xEF\xBB\xBF") + utf8 << 2
+            << QStringLiteral("第 1 行：不是有效的 GB18030 文字") << QStringList{};
+        row("GB18030 with a line that is no text")
+            << QStringList{} << gbk + "1,\xCA\xD5,2,2026-01-05,1001,\x80\x80,10,\r\n" << 2
+            << QStringLiteral("第 4 行：不是有效的 GB18030 文字（按第 1 行认定本文件是 GB18030）") << QStringList{};
+        row("a first line in neither encoding")
+            << QStringList{} << QByteArray("\xFF\xFE\xFF") + utf8 << 2
+            << QStringLiteral("第 1 行：既不是有效的 UTF-8 文字，也不是有效的 GB18030 文字") << QStringList{};
+        row("no header: the first voucher line is not taken for it")
+            << QStringList{} << rows.toUtf8() << 2 << QStringLiteral("第 1 行：") + header << QStringList{};
+        row("a header of other names")
+            << QStringList{} << QByteArray("period,sign,no,date,account,digest,debit,credit\n") + rows.toUtf8() << 2
+            << QStringLiteral("第 1 行：") + header << QStringList{};
+        row("an empty file") << QStringList{} << QByteArray() << 2 << QStringLiteral("文件是空的，没有标题行和凭证分录")
+                             << QStringList{};
+        row("only the header") << QStringList{} << kHeader << 2 << QStringLiteral("只有标题行，没有凭证分录")
+                               << QStringList{};
+    }
+}
+
+// The file as a spreadsheet saved it, header and encoding included.
+void BookTest::wholeFile()
+{
+    QFETCH(QString, engine);
+    QFETCH(QStringList, options);
+    QFETCH(QByteArray, file);
+    QFETCH(int, exitCode);
+    QFETCH(QString, err);
+    QFETCH(QStringList, stored);
+    VCAT_REQUIRE_ENGINE(engine == QLatin1String("sqlite") ? vcat::data::Engine::Sqlite : vcat::data::Engine::Postgres);
+    const QString url = NewLedger(engine);
+    QVERIFY(!url.isEmpty());
+    const QString path = m_dir.filePath(QStringLiteral("whole%1.csv").arg(++m_files));
+    QFile out(path);
+    QVERIFY(out.open(QIODevice::WriteOnly));
+    QCOMPARE(out.write(file.replace("2026", ThisYear())), file.size());
+    out.close();
+
+    const HostRun run = HostRun::Start(QStringList{"book", "--ledger", url, "--csv", path} + options,
+                                       HostRun::Environment(m_dir.path()));
+
+    QCOMPARE(run.exitCode, exitCode);
+    if (err.isEmpty()) {
+        QCOMPARE(run.err, QStringList{});
+        QCOMPARE(run.out, QStringList{Summary(stored, 0)});
+    } else {
+        QCOMPARE(run.err, QStringList{QStringLiteral("vcatset: %1：%2").arg(path, err)});
+        QCOMPARE(run.out, QStringList{});
+    }
+    auto db = vcat::data::SqlDatabase::Open(url);
+    QCOMPARE(Stored(*db), stored);
+}
+
+void BookTest::notAVoucherFile_data()
+{
+    QTest::addColumn<QString>("path"); // {dir}: the test's folder
+    QTest::addColumn<QString>("err");
+    QTest::newRow("a file that does not exist") << QStringLiteral("{dir}/none.csv") << QStringLiteral("文件不存在");
+    QTest::newRow("a link to nothing") << QStringLiteral("{dir}/dangling.csv") << QStringLiteral("链接指向的文件不存在");
+    QTest::newRow("a folder") << QStringLiteral("{dir}") << QStringLiteral("是文件夹，不是凭证文件");
+    QTest::newRow("a file of /proc: no size, yet text")
+        << QStringLiteral("/proc/self/status") << QStringLiteral("不是普通文件（要读两遍：先检查，再记账），请先存成文件");
+    QTest::newRow("a device") << QStringLiteral("/dev/null")
+                              << QStringLiteral("不是普通文件（要读两遍：先检查，再记账），请先存成文件");
+}
+
+// What cannot be a voucher file is refused in the user's words (none of the C library's
+// English), exit 2, nothing booked.
+void BookTest::notAVoucherFile()
+{
+    QFETCH(QString, path);
+    QFETCH(QString, err);
+    const QString url = NewLedger(QStringLiteral("sqlite"));
+    QVERIFY(!url.isEmpty());
+    QFile::link(m_dir.filePath(QStringLiteral("none.csv")), m_dir.filePath(QStringLiteral("dangling.csv")));
+    path.replace(QStringLiteral("{dir}"), m_dir.path());
+
+    const HostRun run = HostRun::Start({"book", "--ledger", url, "--csv", path}, HostRun::Environment(m_dir.path()));
+
+    QCOMPARE(run.exitCode, 2);
+    QCOMPARE(run.err, QStringList{QStringLiteral("vcatset: %1：%2").arg(path, err)});
+    QCOMPARE(run.out, QStringList{});
     auto db = vcat::data::SqlDatabase::Open(url);
     QCOMPARE(Stored(*db), QStringList{});
 }

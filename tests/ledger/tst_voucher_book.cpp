@@ -2,6 +2,7 @@
 #include "VoucherBook.h"
 
 #include "CsvBooking.h"
+#include "DataError.h"
 
 #include <QFile>
 #include <QSqlQuery>
@@ -23,6 +24,7 @@ private slots:
     void batchKeepsWhatItBooked();
     void fileChangedAfterCheck_data();
     void fileChangedAfterCheck();
+    void serverLostWhileBooking();
 };
 
 namespace {
@@ -161,6 +163,15 @@ namespace {
 // What becomes of the file once it was checked.
 enum class Change { Overwritten, MadeBad, CutShort, Extended };
 
+// The fixture's year, a period a month.
+vcat::ledger::PeriodCalendar MonthlyCalendar()
+{
+    QList<std::pair<QDate, QDate>> periods;
+    for (int month = 1; month <= 12; ++month)
+        periods.append({QDate(AuditLedger::Year, month, 1), QDate(AuditLedger::Year, month, 1).addMonths(1).addDays(-1)});
+    return vcat::ledger::PeriodCalendar(AuditLedger::Year, periods);
+}
+
 // Line of the first line of voucher n (from 1): a header, then two lines a voucher.
 qint64 FirstLine(int voucher) { return 2 * qint64(voucher); }
 
@@ -227,7 +238,8 @@ void TestVoucherBook::fileChangedAfterCheck()
         }
     };
 
-    const auto result = vcat::ledger::BookCsvFile(*ledger.db, path, [](const auto &, const QString &) {}, alter);
+    const auto result = vcat::ledger::BookCsvFile(*ledger.db, path, MonthlyCalendar(), vcat::CsvReader::Encoding::Detect,
+                                                  [](const auto &, const QString &) {}, alter);
 
     QCOMPARE(result.fileError, QString());
     QCOMPARE(result.booked, booked);
@@ -236,6 +248,49 @@ void TestVoucherBook::fileChangedAfterCheck()
     QCOMPARE(ledger.db->QueryValue(QStringLiteral("SELECT COUNT(*) FROM GL_accvouch")).toInt(), 2 * booked);
     QCOMPARE(ledger.db->QueryValue(QStringLiteral("SELECT MAX(ino_id) FROM GL_accvouch")).toInt(), booked);
     QVERIFY(!ledger.db->InTransaction());
+}
+
+// The server ends the booking's session after its first transaction (as a stopped server or a
+// lost network would): the thousand vouchers committed stay, the error says so and names the
+// first voucher not booked, and nothing of the open transaction is kept.
+void TestVoucherBook::serverLostWhileBooking()
+{
+    VCAT_REQUIRE_ENGINE(Engine::Postgres);
+    AuditLedger ledger(Engine::Postgres);
+    ledger.Categories({"记 0 -"});
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("vouchers.csv"));
+    QByteArray csv = "期间,类别字,凭证号,日期,科目,摘要,借方,贷方\n";
+    for (int n = 1; n <= 2500; ++n)
+        csv += QStringLiteral("1,记,%1,2026-01-10,6602,摘要,1.00,\n1,记,%1,2026-01-10,1001,摘要,,1.00\n").arg(n).toUtf8();
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(csv);
+    file.close();
+    const int pid = ledger.db->QueryValue(QStringLiteral("SELECT pg_backend_pid()")).toInt();
+    auto other = vcat::data::SqlDatabase::Open(vcat::test::TestDatabaseUrl(*ledger.db));
+    int commits = 0;
+    auto endSession = [&] {
+        if (++commits != 1)
+            return;
+        other->QueryValue(QStringLiteral("SELECT pg_terminate_backend(?)"), {pid});
+        QTRY_COMPARE(other->QueryValue(QStringLiteral("SELECT count(*) FROM pg_stat_activity WHERE pid = ?"), {pid}).toInt(),
+                     0);
+    };
+
+    QString description;
+    try {
+        vcat::ledger::BookCsvFile(*ledger.db, path, MonthlyCalendar(), vcat::CsvReader::Encoding::Detect,
+                                  [](const auto &, const QString &) {}, {}, endSession);
+    } catch (const vcat::DataError &e) {
+        description = e.Description();
+    }
+
+    QCOMPARE(commits, 1);
+    QVERIFY2(description.endsWith(QStringLiteral("（已记 1000 张凭证，从第 2002 行（第 1 期 记 字 1001 号凭证）起没有记账）")),
+             qPrintable(description));
+    QCOMPARE(other->QueryValue(QStringLiteral("SELECT COUNT(*) FROM GL_accvouch")).toInt(), 2000);
+    QCOMPARE(other->QueryValue(QStringLiteral("SELECT MAX(ino_id) FROM GL_accvouch")).toInt(), 1000);
 }
 
 QTEST_GUILESS_MAIN(TestVoucherBook)

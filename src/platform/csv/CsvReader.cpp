@@ -1,5 +1,7 @@
 #include "CsvReader.h"
 
+#include <algorithm>
+
 namespace vcat {
 
 namespace {
@@ -13,22 +15,69 @@ QByteArray WithoutLineEnd(QByteArray bytes)
     return bytes;
 }
 
+bool IsAscii(QByteArrayView bytes)
+{
+    return std::all_of(bytes.begin(), bytes.end(), [](char c) { return uchar(c) < 0x80; });
+}
+
+bool ValidUtf8(QByteArrayView bytes)
+{
+    QStringDecoder utf8(QStringConverter::Utf8, QStringConverter::Flag::Stateless);
+    const QString text = utf8.decode(bytes); // decoding happens on conversion to QString
+    return !utf8.hasError();
+}
+
 } // namespace
 
-CsvReader::CsvReader(QIODevice &device, qint64 maxRecordBytes)
-    : m_device(device),
-      m_maxRecordBytes(maxRecordBytes),
-      m_decoder(QStringConverter::Utf8, QStringConverter::Flag::Stateless | QStringConverter::Flag::ConvertInitialBom)
+CsvReader::CsvReader(QIODevice &device, qint64 maxRecordBytes, Encoding encoding)
+    : m_device(device), m_maxRecordBytes(maxRecordBytes), m_encoding(Encoding::Detect), m_given(encoding != Encoding::Detect)
 {
+    if (m_given)
+        Choose(encoding);
+}
+
+void CsvReader::Choose(Encoding encoding)
+{
+    m_encoding = encoding;
+    if (encoding == Encoding::Gb18030)
+        m_encoder = QStringEncoder("GB18030", QStringConverter::Flag::Stateless);
+    m_decoder = encoding == Encoding::Gb18030
+        ? QStringDecoder("GB18030", QStringConverter::Flag::Stateless)
+        : QStringDecoder(QStringConverter::Utf8, QStringConverter::Flag::Stateless);
 }
 
 bool CsvReader::Decode(QByteArray bytes, QString &text)
 {
-    if (m_line == 1 && bytes.startsWith("\xEF\xBB\xBF"))
+    const bool bom = m_line == 1 && bytes.startsWith("\xEF\xBB\xBF");
+    if (bom) {
+        // A UTF-8 mark in a file said to be GB18030 would be read as two characters of text.
+        if (m_encoding == Encoding::Gb18030)
+            return false;
         bytes.remove(0, 3);
+        if (m_encoding == Encoding::Detect)
+            m_decidingLine = m_line;
+        Choose(Encoding::Utf8);
+    }
+    if (m_encoding == Encoding::Detect) {
+        if (IsAscii(bytes)) {
+            text = QString::fromLatin1(bytes);
+            return true;
+        }
+        m_decidingLine = m_line;
+        Choose(ValidUtf8(bytes) ? Encoding::Utf8 : Encoding::Gb18030);
+    }
     m_decoder.resetState();
     text = m_decoder.decode(bytes);
-    return !m_decoder.hasError();
+    if (m_decoder.hasError())
+        return false;
+    // The GB18030 decoder does not flag every byte it replaces. GB18030 maps each character to
+    // one sequence, so text that gives back the bytes it came from holds no replacement.
+    if (m_encoding == Encoding::Gb18030) {
+        m_encoder.resetState();
+        const QByteArray back = m_encoder.encode(text);
+        return back == bytes;
+    }
+    return true;
 }
 
 bool CsvReader::Fail(Fault fault, qint64 line, int cell)
