@@ -1,6 +1,7 @@
 #include "HostRun.h"
 #include "LedgerSession.h"
 #include "SqlDatabase.h"
+#include "TestDatabases.h"
 
 #include <QFile>
 #include <QRegularExpression>
@@ -347,9 +348,7 @@ void HistoryHostTest::importKeepsTheEditorsRules()
 
 void HistoryHostTest::importLeavesOutTextItCannotRead_data()
 {
-    QTest::addColumn<QString>("to");
-    for (const char *to : {"sqlite", "postgresql"})
-        QTest::addRow("sqlite to %s", to) << QString::fromLatin1(to);
+    vcat::test::EngineRows(); // the target's
 }
 
 // A SQLite source may hold bytes that are no UTF-8; read, they come out as U+FFFD, and two such
@@ -357,10 +356,11 @@ void HistoryHostTest::importLeavesOutTextItCannotRead_data()
 // source really holds is text like any other.
 void HistoryHostTest::importLeavesOutTextItCannotRead()
 {
-    QFETCH(QString, to);
-    REQUIRE_SERVER_FOR(QStringList{to});
+    QFETCH(vcat::data::Engine, engine);
+    if (!vcat::test::RequireEngine(engine))
+        return;
     const QString source = Ledger(QStringLiteral("sqlite"));
-    const QString target = Ledger(to);
+    const QString target = Ledger(engine == vcat::data::Engine::Postgres ? QStringLiteral("postgresql") : QStringLiteral("sqlite"));
     QVERIFY(!source.isEmpty() && !target.isEmpty());
     {
         auto db = vcat::data::SqlDatabase::Open(source);
