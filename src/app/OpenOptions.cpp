@@ -43,7 +43,9 @@ std::optional<OpenOptions> OpenOptions::Parse(const QStringList &args, int &exit
                                 "4 发现问题（audit 查出问题、history --verify 记录不完整、import 未全部引入、book 有凭证未记）。"));
     line.AddNote(QStringLiteral("环境变量：VCAT_PLUGIN_PATH 指定插件文件或其目录；VCAT_AUTOCLOSE_MS=N 供脚本和测试用：\n"
                                 "每 N 毫秒把当前模态窗口打印为一行 'autoclose: <类名> [<标题>] <正文>' 并像按 Esc 一样关闭。"));
-    line.AddNote(QStringLiteral("连接 PostgreSQL：地址中没写的主机、端口、用户和数据库取自连接服务（service=NAME，\n"
+    line.AddNote(QStringLiteral("连接 PostgreSQL：地址按 libpq 的读法，其中的 ?host=（主机或套接字目录）、?hostaddr=（数字地址）、\n"
+                                "?port=、?user=、?dbname= 优先，连接就去那里；其他参数（如 password）和多台服务器的列表不接受。\n"
+                                "地址中没写的主机、端口、用户和数据库取自连接服务（service=NAME，\n"
                                 "服务文件为 PGSERVICEFILE 或 ~/.pg_service.conf）或 PGHOST、PGHOSTADDR、PGPORT、PGUSER。\n"
                                 "密码从不写在地址里：取自 VCAT_PG_PASSWORD，\n"
                                 "或 libpq 自己的来源（PGPASSWORD、PGPASSFILE 或 ~/.pgpass，该文件权限须为 0600）；\n"

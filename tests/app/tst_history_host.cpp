@@ -1,9 +1,11 @@
 #include "HostRun.h"
 #include "LedgerSession.h"
 #include "SqlDatabase.h"
+#include "TestDatabases.h"
 
 #include <QFile>
 #include <QRegularExpression>
+#include <QSqlError>
 #include <QSqlQuery>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -22,6 +24,8 @@ private slots:
     void importRefused();
     void importKeepsTheEditorsRules_data();
     void importKeepsTheEditorsRules();
+    void importLeavesOutTextItCannotRead_data();
+    void importLeavesOutTextItCannotRead();
     void editorAfterImport_data();
     void editorAfterImport();
     void history_data();
@@ -340,6 +344,52 @@ void HistoryHostTest::importKeepsTheEditorsRules()
                                  + (stored.isEmpty() ? QStringList{} : QStringList{stored});
     QCOMPARE(Categories(*db), expected);
     QCOMPARE(HistoryActions(*db).size(), stored.isEmpty() ? 0 : 1);
+}
+
+void HistoryHostTest::importLeavesOutTextItCannotRead_data()
+{
+    vcat::test::EngineRows(); // the target's
+}
+
+// A SQLite source may hold bytes that are no UTF-8; read, they come out as U+FFFD, and two such
+// signs as the same one. Each such category stays out on a line of its own; a U+FFFD the
+// source really holds is text like any other.
+void HistoryHostTest::importLeavesOutTextItCannotRead()
+{
+    QFETCH(vcat::data::Engine, engine);
+    if (!vcat::test::RequireEngine(engine))
+        return;
+    const QString source = Ledger(QStringLiteral("sqlite"));
+    const QString target = Ledger(engine == vcat::data::Engine::Postgres ? QStringLiteral("postgresql") : QStringLiteral("sqlite"));
+    QVERIFY(!source.isEmpty() && !target.isEmpty());
+    {
+        auto db = vcat::data::SqlDatabase::Open(source);
+        QSqlQuery q(db->Connection());
+        // The bytes as they stand, past the driver's text encoding.
+        QVERIFY(q.prepare(QStringLiteral("INSERT INTO dsign (csign, isignseq, ctext, itype) "
+                                         "VALUES (CAST(? AS TEXT), ?, CAST(? AS TEXT), 0)")));
+        const QList<std::tuple<QByteArray, int, QByteArray>> rows{
+            {"\xed\xa0\x80", 1, "甲凭证"},         // a lone surrogate as a sign
+            {"\xed\xb0\x80", 2, "乙凭证"},         // another, read as the same sign
+            {"C", 3, "丙\xff凭证"},                 // a byte no UTF-8 has, in the name
+            {"D", 4, "丁凭证"},
+            {"E", 5, "戊\xef\xbf\xbd凭证"}};       // U+FFFD itself, as UTF-8
+        for (const auto &[sign, position, name] : rows) {
+            q.addBindValue(sign);
+            q.addBindValue(position);
+            q.addBindValue(name);
+            QVERIFY2(q.exec(), qPrintable(q.lastError().text()));
+        }
+    }
+    auto db = vcat::data::SqlDatabase::Open(target);
+
+    const QString badSign = QStringLiteral("来源中的类别字含无效的 UTF-8 字节，读出的“\uFFFD”不是它");
+    QCOMPARE(Run({"import", "--from", source, "--ledger", target}, 4),
+             (QStringList{"未引入\t\uFFFD\t甲凭证\t" + badSign, "未引入\t\uFFFD\t乙凭证\t" + badSign,
+                          QStringLiteral("未引入\tC\t丙\uFFFD凭证\t来源中的名称含无效的 UTF-8 字节，读出的“丙\uFFFD凭证”不是它"),
+                          "已引入\tD\t丁凭证\t", "已引入\tE\t戊\uFFFD凭证\t"}));
+    QCOMPARE(Categories(*db), (QStringList{"D|1|丁凭证|0|", "E|2|戊\uFFFD凭证|0|"}));
+    QCOMPARE(HistoryActions(*db), (QStringList{"引入|D", "引入|E"}));
 }
 
 void HistoryHostTest::editorAfterImport_data()

@@ -37,4 +37,22 @@ bool ResolveClientOptions(const ClientOptionList &given, QHash<QByteArray, QStri
     return true;
 }
 
+bool ParseClientUri(const QByteArray &uri, QHash<QByteArray, QString> &given, QString *said)
+{
+    char *error = nullptr;
+    std::unique_ptr<PQconninfoOption, decltype(&PQconninfoFree)> options(PQconninfoParse(uri.constData(), &error),
+                                                                        PQconninfoFree);
+    if (said)
+        *said = error ? QString::fromUtf8(error).trimmed() : QString();
+    PQfreemem(error);
+    if (!options)
+        return false;
+    given.clear();
+    for (const PQconninfoOption *o = options.get(); o->keyword; ++o) {
+        if (o->val)
+            given.insert(QByteArray(o->keyword), QString::fromUtf8(o->val));
+    }
+    return true;
+}
+
 } // namespace vcat::data

@@ -16,4 +16,9 @@ namespace vcat::data {
 using ClientOptionList = QList<std::pair<QByteArray, QByteArray>>;
 bool ResolveClientOptions(const ClientOptionList &given, QHash<QByteArray, QString> &resolved, QString *said = nullptr);
 
+// A postgresql:// address as the client library reads it: every option it gives, the query's
+// included (host, hostaddr, port, user, dbname win over the address's own), nothing filled in.
+// False when the library refuses it; said then holds its words.
+bool ParseClientUri(const QByteArray &uri, QHash<QByteArray, QString> &given, QString *said = nullptr);
+
 } // namespace vcat::data

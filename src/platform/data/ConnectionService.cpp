@@ -1,8 +1,8 @@
 #include "ConnectionService.h"
 
-#include "ClientOptions.h"
 #include "ConnectionUrl.h"
 #include "TlsMode.h"
+#include "UrlOptions.h"
 
 #include <QRegularExpression>
 
@@ -19,19 +19,9 @@ void ApplyService(ConnectionUrl &url)
     if (!IsServiceName(url.service))
         throw DataError(DataErrorNumber::ConnectionLost,
                         QStringLiteral("无法打开数据库: 服务名只能由字母、数字、_、- 和 . 组成"));
-    ClientOptionList given{{"service", url.service.toUtf8()}};
-    const auto add = [&](const char *key, const QString &value) {
-        if (!value.isEmpty())
-            given.append({key, value.toUtf8()});
-    };
-    add("host", url.host);
-    add("port", url.port > 0 ? QString::number(url.port) : QString());
-    add("user", url.user);
-    add("dbname", url.databaseName);
-    add("sslmode", url.sslMode);
     QHash<QByteArray, QString> option;
     QString said;
-    if (!ResolveClientOptions(given, option, &said))
+    if (!ResolveUrlOptions(url, option, &said))
         throw DataError(DataErrorNumber::ConnectionLost,
                         QStringLiteral("无法打开数据库: 服务 %1 无法使用（PGSERVICEFILE 或 ~/.pg_service.conf）").arg(url.service),
                         QStringLiteral("ApplyService"), {}, said);

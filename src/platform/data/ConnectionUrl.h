@@ -13,7 +13,8 @@ struct ConnectionUrl {
     Engine engine = Engine::Sqlite;
     QString path; // SQLite file
     QString user;
-    QString host;
+    QString host;     // a name, an address or a socket folder
+    QString hostAddr; // a numeric address the connection goes to; host then only names it
     int port = -1;
     QString databaseName;
     QString sslMode;

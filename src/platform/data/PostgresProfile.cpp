@@ -48,6 +48,8 @@ void PostgresProfile::Configure(QSqlDatabase &db, const ConnectionUrl &url) cons
                           .arg(kKeepaliveIntervalSeconds)
                           .arg(kKeepaliveCount)
                           .arg(kUserTimeoutMs);
+    if (!url.hostAddr.isEmpty())
+        options += QStringLiteral(";hostaddr=") + url.hostAddr; // a numeric address: no spaces, no quotes
     if (!url.service.isEmpty())
         options += QStringLiteral(";service=") + url.service; // checked: no spaces, no quotes
     if (!access.tlsMode.isEmpty())

@@ -1,8 +1,8 @@
 #include "ServerPassword.h"
 
-#include "ClientOptions.h"
 #include "ConnectionUrl.h"
 #include "TlsMode.h"
+#include "UrlOptions.h"
 
 #include <QHash>
 #include <QMutex>
@@ -42,20 +42,9 @@ struct Resolved {
 
 Resolved Resolve(const ConnectionUrl &url)
 {
-    ClientOptionList given;
-    const auto add = [&](const char *key, const QString &value) {
-        if (!value.isEmpty())
-            given.append({key, value.toUtf8()});
-    };
-    add("service", url.service);
-    add("host", url.host);
-    add("port", url.port > 0 ? QString::number(url.port) : QString());
-    add("user", url.user);
-    add("dbname", url.databaseName);
-    add("sslmode", url.sslMode);
     QHash<QByteArray, QString> option;
     Resolved r;
-    if (url.engine != Engine::Postgres || !ResolveClientOptions(given, option))
+    if (url.engine != Engine::Postgres || !ResolveUrlOptions(url, option))
         return r;
     QString host = option.value("host");
     // Names are the same in any case; socket folders are paths.

@@ -77,21 +77,29 @@ std::optional<CategoryState> StoredStateOfSign(Database &db, const QString &sign
     return StateAt(db, QStringLiteral("csign=?"), sign);
 }
 
-QHash<QString, CategoryState> StoredStates(Database &db)
+QList<CategoryState> StoredStateList(Database &db)
 {
     QHash<QString, QStringList> codes;
     auto codeRows = db.OpenRecordset(QStringLiteral("select csign, ccode from dsigns"), dbOpenSnapshot);
     for (; !codeRows->Eof(); codeRows->MoveNext())
         codes[TextOf(*codeRows, QStringLiteral("csign"))] << TextOf(*codeRows, QStringLiteral("ccode"));
     codeRows->Close();
-    QHash<QString, CategoryState> states;
+    QList<CategoryState> states;
     auto rs = db.OpenRecordset(QStringLiteral("select csign, ctext, itype, isignseq from dsign"), dbOpenSnapshot);
     for (; !rs->Eof(); rs->MoveNext()) {
         const QString sign = TextOf(*rs, QStringLiteral("csign"));
-        states.insert(sign, {sign, TextOf(*rs, QStringLiteral("ctext")), NumberOf(*rs, QStringLiteral("itype")),
-                             JoinedCodes(codes.value(sign)), NumberOf(*rs, QStringLiteral("isignseq"))});
+        states.append({sign, TextOf(*rs, QStringLiteral("ctext")), NumberOf(*rs, QStringLiteral("itype")),
+                       JoinedCodes(codes.value(sign)), NumberOf(*rs, QStringLiteral("isignseq"))});
     }
     rs->Close();
+    return states;
+}
+
+QHash<QString, CategoryState> StoredStates(Database &db)
+{
+    QHash<QString, CategoryState> states;
+    for (const CategoryState &state : StoredStateList(db))
+        states.insert(state.sign, state);
     return states;
 }
 

@@ -34,5 +34,8 @@ std::optional<CategoryState> StoredStateOfId(Database &db, qlonglong id);
 std::optional<CategoryState> StoredStateOfSign(Database &db, const QString &sign);
 // Every category as stored now, by sign: two reads, whatever the number of categories.
 QHash<QString, CategoryState> StoredStates(Database &db);
+// The same, row by row as read: two rows whose signs read alike (bytes that are no UTF-8 in
+// a SQLite file) are both there.
+QList<CategoryState> StoredStateList(Database &db);
 
 } // namespace vcat::history

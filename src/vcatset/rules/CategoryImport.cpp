@@ -55,10 +55,9 @@ QString Shown(const QString &text)
 }
 
 // The source's categories in its display order; unplaced ones last, by sign.
-QList<CategoryState> InDisplayOrder(const QHash<QString, CategoryState> &states)
+QList<CategoryState> InDisplayOrder(QList<CategoryState> list)
 {
-    QList<CategoryState> list = states.values();
-    std::sort(list.begin(), list.end(), [](const CategoryState &a, const CategoryState &b) {
+    std::stable_sort(list.begin(), list.end(), [](const CategoryState &a, const CategoryState &b) {
         if (a.position.isNull() != b.position.isNull())
             return b.position.isNull();
         if (!a.position.isNull() && a.position.toLongLong() != b.position.toLongLong())
@@ -110,6 +109,34 @@ AccountLookup Remembered(AccountLookup chart)
         known->insert(code, answer);
         return answer;
     };
+}
+
+// A character that reading may have put in place of bytes that are no UTF-8: the replacement
+// character, half a surrogate pair, or a C1 control that a stray continuation byte reads as.
+bool MayBeRepaired(const QString &text)
+{
+    return std::any_of(text.cbegin(), text.cend(), [](QChar ch) {
+        return ch == QChar::ReplacementCharacter || ch.isSurrogate() || (ch.unicode() >= 0x80 && ch.unicode() <= 0x9f);
+    });
+}
+
+// Why a source category is not the text it was read as (its sign or name holds bytes that are
+// no UTF-8); none when it is. Only a text that may have been repaired is asked after, by
+// value: the source then has to hold it as read.
+std::optional<QString> UnreadText(Database &source, const CategoryState &c)
+{
+    const auto holds = [&source](const QString &where, const QVariantList &values) {
+        auto rs = source.OpenRecordset(QStringLiteral("select csign from dsign where ") + where, dbOpenSnapshot, values);
+        const bool found = !rs->Eof();
+        rs->Close();
+        return found;
+    };
+    const QString why = QStringLiteral("来源中的%1含无效的 UTF-8 字节，读出的“%2”不是它");
+    if (MayBeRepaired(c.sign) && !holds(QStringLiteral("csign=?"), {c.sign}))
+        return why.arg(QStringLiteral("类别字"), Shown(c.sign));
+    if (MayBeRepaired(c.name) && !holds(QStringLiteral("csign=? and ctext=?"), {c.sign, c.name}))
+        return why.arg(QStringLiteral("名称"), Shown(c.name));
+    return std::nullopt;
 }
 
 // A source category as the editor would store it: sign and name trimmed and upper-cased,
@@ -190,20 +217,27 @@ void Insert(Database &db, const CategoryState &c, qlonglong position, const QStr
 
 Outcome ImportCategories(LedgerService &source, LedgerService &target)
 {
-    const QList<CategoryState> incoming = InDisplayOrder(history::StoredStates(*source.LedgerDatabase()));
+    const std::shared_ptr<Database> from = source.LedgerDatabase();
+    const QList<CategoryState> incoming = InDisplayOrder(history::StoredStateList(*from));
     const std::shared_ptr<Database> db = target.LedgerDatabase();
     const std::shared_ptr<Workspace> workspace = target.LedgerWorkspace();
     const AccountLookup chart = Remembered(ChartLookup(target));
     TransactionScope transaction(*workspace);
     QHash<QString, CategoryState> held = history::StoredStates(*db);
     ImportRows rows;
-    for (const CategoryState &c : InDisplayOrder(held))
+    for (const CategoryState &c : InDisplayOrder(held.values()))
         rows.Add(Cells(c));
     QSet<QString> brought; // signs this import stored
     qlonglong position = LastPosition(held);
     history::HistoryLog log(target);
     Outcome outcome;
     for (const CategoryState &c : incoming) {
+        // Nothing the reading repaired is stored, nor compared with the target's.
+        if (const auto unread = UnreadText(*from, c)) {
+            outcome.lines.append({Line::Verdict::LeftOut, Shown(c.sign), Shown(c.name), *unread});
+            outcome.whole = false;
+            continue;
+        }
         Entered e = Enter(c, chart);
         // The target's own category of this sign, as the source writes it or as the editor would.
         auto own = held.constFind(c.sign);

@@ -66,6 +66,8 @@ private slots:
     void storedAddressNeverWeakensTls();
     void namedServerIsTheResolvedOne_data();
     void namedServerIsTheResolvedOne();
+    void addressReadAsTheClientLibraryReadsIt_data();
+    void addressReadAsTheClientLibraryReadsIt();
 };
 
 void tst_Passwords::passwordGoesOnlyWhereSent_data()
@@ -347,7 +349,7 @@ void tst_Passwords::namedServerIsTheResolvedOne_data()
     QTest::addColumn<QString>("named");
     QTest::addColumn<QString>("stored");
     QTest::addColumn<bool>("sameServer"); // the stored address reaches the named server
-    QTest::addColumn<int>("startups");    // at the fake; -1: the stored address cannot reach it, not opened
+    QTest::addColumn<int>("startups");    // at the fake (0: the address leads elsewhere); -1: not opened
     QTest::addColumn<QByteArrayList>("received");
 
     const QByteArrayList none;
@@ -387,6 +389,27 @@ void tst_Passwords::namedServerIsTheResolvedOne_data()
     // fake offers no TLS, so a connection that keeps "require" never starts up.
     QTest::newRow("PGHOST: TLS of the named address without a host")
         << QByteArrayList{"PGHOST=%H%"} << "postgresql://%U%@/led1?sslmode=require" << fake << true << 0 << none;
+    // The query's host, hostaddr and port count as the client library reads them: %D% is a
+    // folder without a socket, %H2% a loopback address where nothing listens.
+    QTest::newRow("query host: a stored address's socket folder is another server")
+        << QByteArrayList{} << led1 << "postgresql://%U%@%H%:5432/ledger?host=%D%" << false << 0 << none;
+    QTest::newRow("query port: a stored address's other port is another server")
+        << QByteArrayList{} << led1 << "postgresql://%U%@%H%/ledger?port=55601" << false << 0 << none;
+    QTest::newRow("query hostaddr: a stored address's other address is another server")
+        << QByteArrayList{} << led1 << "postgresql://%U%@%H%:5432/ledger?hostaddr=%H2%" << false << 0 << none;
+    QTest::newRow("query port: the named address's port is not the stored default")
+        << QByteArrayList{} << "postgresql://%U%@%H%/led1?port=55601" << fake << false << 1 << none;
+    QTest::newRow("query hostaddr: the named one's address under the same name only")
+        << QByteArrayList{} << "postgresql://%U%@ledgers.invalid/led1?hostaddr=%H%" << fake << false << 1 << none;
+    QTest::newRow("query host: a stored address reaching the named server")
+        << QByteArrayList{} << led1 << "postgresql://%U%@/ledger?host=%H%&port=5432" << true << 1 << sent;
+    QTest::newRow("query host: it wins over the address's host")
+        << QByteArrayList{} << led1 << "postgresql://%U%@ledgers.invalid:5432/ledger?host=%H%" << true << 1 << sent;
+    QTest::newRow("query host: the named address gives it")
+        << QByteArrayList{} << "postgresql://%U%@/led1?host=%H%" << fake << true << 1 << sent;
+    QTest::newRow("query hostaddr: the same name reaches the same address")
+        << QByteArrayList{} << "postgresql://%U%@ledgers.invalid/led1?hostaddr=%H%"
+        << "postgresql://%U%@ledgers.invalid:5432/ledger?hostaddr=%H%" << true << 1 << sent;
 }
 
 // The server the operator named is the one the client library reaches with the command line's
@@ -403,21 +426,26 @@ void tst_Passwords::namedServerIsTheResolvedOne()
 
     // A loopback address of its own, so that the default port is free whatever runs here.
     QRandomGenerator &random = *QRandomGenerator::global();
-    const QString host = QStringLiteral("127.%1.%2.%3")
-                             .arg(random.bounded(1, 255))
-                             .arg(random.bounded(0, 256))
-                             .arg(random.bounded(1, 255));
+    const auto loopback = [&random] {
+        return QStringLiteral("127.%1.%2.%3").arg(random.bounded(1, 255)).arg(random.bounded(0, 256)).arg(random.bounded(1, 255));
+    };
+    const QString host = loopback();
+    QString elsewhere = loopback();
+    while (elsewhere == host)
+        elsewhere = loopback();
     FakePgServer server(host, 5432);
     QCOMPARE(server.Port(), 5432);
     const QString user = UniqueUser();
     const passwd *me = ::getpwuid(::geteuid());
     QVERIFY(me);
+    QTemporaryDir dir;
     const auto fill = [&](QString text) {
         return text.replace(QStringLiteral("%H%"), host)
+            .replace(QStringLiteral("%H2%"), elsewhere)
+            .replace(QStringLiteral("%D%"), dir.path())
             .replace(QStringLiteral("%U%"), user)
             .replace(QStringLiteral("%ME%"), QString::fromLocal8Bit(me->pw_name));
     };
-    QTemporaryDir dir;
     const QString services = dir.filePath(QStringLiteral("pg_service.conf"));
     QVERIFY(WritePrivateFile(services, fill(QStringLiteral("[portless]\nhost=%H%\nuser=%U%\ndbname=books\n"
                                                            "[fake]\nhost=%H%\nport=5432\nuser=%U%\ndbname=books\n"))
@@ -435,13 +463,70 @@ void tst_Passwords::namedServerIsTheResolvedOne()
         QCOMPARE(e.Number(), Err::ConnectionLost);
         QCOMPARE(server.Passwords(), received);
         QCOMPARE(server.Startups(), startups);
-        if (!sameServer)
+        if (!sameServer && startups > 0)
             QVERIFY2(e.Description().contains(QStringLiteral("未发送密码")), qPrintable(e.Description()));
     }
     // Whether the fake can be reached or not, the stored address is judged by where it leads.
     const vcat::data::ConnectionUrl where = vcat::data::ConnectionUrl::Parse(fill(stored));
     QCOMPARE(vcat::data::IsNamedServer(where), sameServer);
     QCOMPARE(vcat::data::AccessFor(where).clientSources, sameServer);
+}
+
+void tst_Passwords::addressReadAsTheClientLibraryReadsIt_data()
+{
+    QTest::addColumn<QString>("address");
+    QTest::addColumn<QString>("read"); // host|hostaddr|port|user|database; empty: refused
+    QTest::addColumn<QString>("message");
+
+    QTest::newRow("query host, hostaddr and port win") << "postgresql://u@db1:5432/books?host=db2&hostaddr=10.0.0.7&port=6000"
+                                                       << "db2|10.0.0.7|6000|u|books" << QString();
+    QTest::newRow("query user and dbname win") << "postgresql://u@db1/books?user=v&dbname=ledger"
+                                               << "db1|||v|ledger" << QString();
+    QTest::newRow("socket folder") << "postgresql://u@/books?host=%2Fvar%2Frun%2Fpostgresql"
+                                   << "/var/run/postgresql|||u|books" << QString();
+    QTest::newRow("socket folder with a space and an ampersand") << "postgres://u@/books?host=/tmp/a%20b%26c"
+                                                                 << "/tmp/a b&c|||u|books" << QString();
+    QTest::newRow("IPv6 hostaddr") << "postgresql://u@db1/books?hostaddr=0:0::1" << "db1|::1||u|books" << QString();
+    QTest::newRow("scheme in capitals") << "POSTGRESQL://u@db1/books?port=6000" << "db1||6000|u|books" << QString();
+    QTest::newRow("password in the query") << "postgresql://u@db1/books?password=secret" << QString()
+                                           << QStringLiteral("不得含密码");
+    QTest::newRow("parameter that is not taken") << "postgresql://u@db1/books?application_name=x" << QString()
+                                                 << QStringLiteral("application_name");
+    QTest::newRow("parameter the client library does not know") << "postgresql://u@db1/books?colour=red" << QString()
+                                                                << QStringLiteral("地址格式不对");
+    QTest::newRow("list of hosts") << "postgresql://u@db1/books?host=db1,db2" << QString()
+                                   << QStringLiteral("一台服务器");
+    QTest::newRow("list of ports") << "postgresql://u@db1/books?port=5432,5433" << QString()
+                                   << QStringLiteral("一台服务器");
+    QTest::newRow("hostaddr a name") << "postgresql://u@db1/books?hostaddr=db2" << QString()
+                                     << QStringLiteral("hostaddr");
+    QTest::newRow("port not a number") << "postgresql://u@db1/books?port=x" << QString() << QStringLiteral("端口");
+}
+
+// An address means what it means to the client library: the query's host, hostaddr and port
+// choose the server, and what the connection would not follow is refused, never passed over.
+void tst_Passwords::addressReadAsTheClientLibraryReadsIt()
+{
+    QFETCH(QString, address);
+    QFETCH(QString, read);
+    QFETCH(QString, message);
+    PasswordEnvironment env({});
+
+    if (read.isEmpty()) {
+        const DataError e = ErrorFrom([&] { vcat::data::ConnectionUrl::Parse(address); });
+        QCOMPARE(e.Number(), Err::ConnectionLost);
+        QVERIFY2(e.Description().contains(message), qPrintable(e.Description()));
+        QVERIFY(!e.Description().contains(QStringLiteral("secret")));
+        return;
+    }
+    const auto text = [](const vcat::data::ConnectionUrl &u) {
+        return QStringList{u.host, u.hostAddr, u.port > 0 ? QString::number(u.port) : QString(), u.user, u.databaseName}
+            .join(QLatin1Char('|'));
+    };
+    const vcat::data::ConnectionUrl url = vcat::data::ConnectionUrl::Parse(address);
+    QCOMPARE(text(url), read);
+    // The address shown reads back as the same server.
+    QCOMPARE(text(vcat::data::ConnectionUrl::Parse(url.Display())), read);
 }
 
 QTEST_GUILESS_MAIN(tst_Passwords)
