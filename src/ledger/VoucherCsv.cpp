@@ -225,6 +225,12 @@ std::optional<Voucher> VoucherCsv::Next()
             m_pending = std::move(row);
             break;
         }
+        // A voucher has one date: a line that differs is a mistake in the file, not a new voucher.
+        if (row->key.date != voucher.date) {
+            Bad(row->line, QStringLiteral("日期 %1 与本凭证第一行的 %2 不同：一张凭证只有一个日期")
+                               .arg(row->key.date.toString(Qt::ISODate), voucher.date.toString(Qt::ISODate)));
+            break;
+        }
         if (voucher.lines.size() == kMaxVoucherLines) {
             Bad(row->line, QStringLiteral("一张凭证最多 %1 行").arg(kMaxVoucherLines));
             break;

@@ -237,6 +237,10 @@ void BookTest::book_data()
         row("a date before the ledger's year") << holding + "1,收,2,2025-12-31" + tail << 2 << QStringList{}
                                                << QStringLiteral("第 4 行：日期 2025-12-31 不在本账套 2026 年度（2026-01-01 至 2026-12-31）")
                                                << QStringList{};
+        row("two dates in one voucher")
+            << holding + "1,收,2,2026-01-05,1001,收款,10,\n1,收,2,2026-01-06,6001,收款,,10\n" << 2 << QStringList{}
+            << QStringLiteral("第 5 行：日期 2026-01-06 与本凭证第一行的 2026-01-05 不同：一张凭证只有一个日期")
+            << QStringList{};
         row("a date in another shape") << holding + "1,收,2,05.01.2026" + tail << 2 << QStringList{}
                                        << QStringLiteral("第 4 行：日期 \"05.01.2026\" 不是 yyyy-MM-dd 或 yyyy/M/d")
                                        << QStringList{};
