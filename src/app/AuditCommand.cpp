@@ -39,7 +39,7 @@ int Print(const QByteArray &text, bool found)
 int RunAudit(int argc, char *argv[])
 {
     HeadlessCommand command(argc, argv,
-                            QStringLiteral("audit --ledger URL [--operator NAME] [--sign SIGN] [--period N] [--csv FILE] [--gaps]"),
+                            "audit",
                             QStringLiteral("列出违反所属凭证类别限制的已存凭证；加 --gaps 则列出凭证号的断号与重号。"));
     CommandLine &line = command.Line();
     command.AddLedgerOption();
@@ -56,6 +56,7 @@ int RunAudit(int argc, char *argv[])
     line.AddNote(QStringLiteral("每张违反限制的凭证一行（期间、类别字、凭证号、日期、违反的限制、科目，"
                                 "TAB 分隔），之后每个类别一行（检查与违反的张数）。"));
     line.AddNote(QStringLiteral("退出码：0 未发现问题，4 发现问题，1 失败（stderr 一行，带错误号），2 参数错误。"));
+    command.AddVerboseOption();
     if (const auto code = command.Parse())
         return *code;
     AuditFilter filter;

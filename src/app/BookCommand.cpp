@@ -16,8 +16,7 @@ namespace vcat::app {
 
 int RunBook(int argc, char *argv[])
 {
-    HeadlessCommand command(argc, argv,
-                            QStringLiteral("book --ledger URL [--operator NAME] --csv FILE [--encoding utf-8|gb18030]"),
+    HeadlessCommand command(argc, argv, "book",
                             QStringLiteral("把 CSV 文件里的凭证记入账套；每张凭证要么整张记入，要么一行也不记。"));
     CommandLine &line = command.Line();
     command.AddLedgerOption();

@@ -11,6 +11,7 @@ namespace vcat::app {
 namespace {
 
 bool verboseLines = false;
+QString usageCommand;
 
 void Write(const QString &text)
 {
@@ -45,8 +46,12 @@ void SetVerbose(bool verbose) { verboseLines = verbose; }
 
 void ArgumentLine(const QString &problem)
 {
-    Write(QStringLiteral("参数错误：%1（用法见 vcatset --help）").arg(problem));
+    const QString help = usageCommand.isEmpty() ? QStringLiteral("vcatset --help")
+                                                : QStringLiteral("vcatset %1 --help").arg(usageCommand);
+    Write(QStringLiteral("参数错误：%1（用法见 %2）").arg(problem, help));
 }
+
+void SetUsageCommand(const QString &command) { usageCommand = command; }
 
 void NoticeLine(const QString &text) { Write(text); }
 

@@ -20,8 +20,10 @@ void FailureLine(int number, const QString &description);
 void FailureLine(const DataError &error);
 void FailureLine(const Failure &failure);
 void SetVerbose(bool verbose);
-// Bad arguments: the problem and where to read the usage.
+// Bad arguments: the problem and where to read the usage, the help of the command being run
+// (SetUsageCommand) or the general help before one is known.
 void ArgumentLine(const QString &problem);
+void SetUsageCommand(const QString &command);
 // Any other notice.
 void NoticeLine(const QString &text);
 

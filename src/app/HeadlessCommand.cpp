@@ -1,5 +1,6 @@
 #include "HeadlessCommand.h"
 
+#include "CommandTable.h"
 #include "ConsoleLines.h"
 #include "DataError.h"
 #include "ExitCodes.h"
@@ -14,9 +15,10 @@
 
 namespace vcat::app {
 
-HeadlessCommand::HeadlessCommand(int &argc, char **argv, const QString &synopsis, const QString &description)
-    : m_argc(argc), m_argv(argv), m_line(synopsis, description)
+HeadlessCommand::HeadlessCommand(int &argc, char **argv, const char *name, const QString &description)
+    : m_argc(argc), m_argv(argv), m_line(QString::fromUtf8(CommandNamed(name).synopsis), description)
 {
+    SetUsageCommand(QString::fromUtf8(name));
 }
 
 QString HeadlessCommand::LedgerAddressText()

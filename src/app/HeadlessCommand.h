@@ -18,7 +18,8 @@ public:
     // Qt Core alone, or Qt Gui for a command that draws (the host module vcatset_gui).
     enum class Application { Core, Gui };
 
-    HeadlessCommand(int &argc, char **argv, const QString &synopsis, const QString &description);
+    // name: the command's word in the command table, which holds its usage line.
+    HeadlessCommand(int &argc, char **argv, const char *name, const QString &description);
 
     CommandLine &Line() { return m_line; }
     // "--ledger URL", "--operator NAME" and "--verbose", each with the command's wording.

@@ -32,8 +32,7 @@ int Print(const QByteArray &text, int code)
 int RunHistory(int argc, char *argv[])
 {
     HeadlessCommand command(argc, argv,
-                            QStringLiteral("history --ledger URL [--operator NAME] [--sign SIGN] [--since YYYY-MM-DD] "
-                                           "[--csv FILE] [--verify [--head N:HASH]]"),
+                            "history",
                             QStringLiteral("列出凭证类别的变更记录（谁在何时新增、修改、删除、排序、预置、引入了哪个类别），"
                                            "从最早的一条起；加 --verify 则检查记录的哈希链是否完整。"));
     CommandLine &line = command.Line();

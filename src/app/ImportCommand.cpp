@@ -13,7 +13,7 @@ namespace vcat::app {
 
 int RunImport(int argc, char *argv[])
 {
-    HeadlessCommand command(argc, argv, QStringLiteral("import --from URL --ledger URL [--operator NAME]"),
+    HeadlessCommand command(argc, argv, "import",
                             QStringLiteral("把另一个账套（--from）中本账套没有的凭证类别（按类别字）引入本账套（--ledger），"
                                            "带名称、限制类型、限制科目，按来源的顺序排在本账套已有类别之后。"));
     CommandLine &line = command.Line();

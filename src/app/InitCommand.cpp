@@ -11,7 +11,7 @@ namespace vcat::app {
 
 int RunInit(int argc, char *argv[])
 {
-    HeadlessCommand command(argc, argv, QStringLiteral("init --ledger URL [--demo empty|populated]"),
+    HeadlessCommand command(argc, argv, "init",
                             QStringLiteral("在一个新文件或一个空数据库中建立演示账套；已有内容的文件或数据库一字不改。"));
     CommandLine &line = command.Line();
     command.AddLedgerOption(QStringLiteral("SQLite 文件（sqlite:PATH 或 PATH）或 postgresql://user@host:port/db 或 service=NAME"));

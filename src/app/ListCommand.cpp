@@ -12,7 +12,7 @@ namespace vcat::app {
 
 int RunList(int argc, char *argv[])
 {
-    HeadlessCommand command(argc, argv, QStringLiteral("list --ledger URL [--operator NAME]"),
+    HeadlessCommand command(argc, argv, "list",
                             QStringLiteral("按编辑器表格的样子列出账套的凭证类别，每个类别一行，"
                                            "字段（类别字、名称、限制类型、限制科目）以 TAB 分隔。"));
     CommandLine &line = command.Line();

@@ -16,7 +16,8 @@ QString OtherCommands()
 {
     QString text = QStringLiteral("其他命令：");
     for (const Command &command : CommandTable())
-        text += QStringLiteral("\n  vcatset ") + QString::fromUtf8(command.synopsis);
+        text += QStringLiteral("\n  vcatset %1\n      %2")
+                    .arg(QString::fromUtf8(command.synopsis), QString::fromUtf8(command.summary));
     return text + QStringLiteral("\n  每个命令的选项见 vcatset 命令 --help。");
 }
 
@@ -24,8 +25,9 @@ QString OtherCommands()
 
 std::optional<OpenOptions> OpenOptions::Parse(const QStringList &args, int &exitCode)
 {
-    CommandLine line(QStringLiteral("[--ledger URL] [--operator NAME] [--entry refdirect|showform] [--date YYYY-MM-DD]"),
-                     QStringLiteral("通过 VcatSet 插件打开凭证类别设置。"));
+    CommandLine line(QStringLiteral("[--ledger URL] [--operator NAME] [--entry refdirect|showform] [--date YYYY-MM-DD] "
+                                    "[--verbose]"),
+                     QStringLiteral("打开凭证类别设置窗口。"));
     line.AddOption(QStringLiteral("ledger"), QStringLiteral("URL"),
                    QStringLiteral("SQLite 文件（sqlite:PATH 或 PATH）、postgresql://user@host:port/db\n"
                                   "                       或连接服务 service=NAME（postgresql:///?service=NAME）；\n"

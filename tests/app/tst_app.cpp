@@ -36,6 +36,8 @@ private slots:
     void argumentsTheLedgerRefuses();
     void helpSpeaksChinese_data();
     void helpSpeaksChinese();
+    void usageNamesEveryOption_data();
+    void usageNamesEveryOption();
     void qtOptionsStillWork_data();
     void qtOptionsStillWork();
     void initLeavesWhatIsThereAlone();
@@ -360,6 +362,12 @@ void AppTest::badArgumentsAreOneLine_data()
     QTest::newRow("init: single-dash long option") << QStringList{"init", "-ledger", "%d/x.sqlite"};
     QTest::newRow("list: single-dash long option") << QStringList{"list", "-ledger", "%d/x.sqlite"};
     QTest::newRow("list: no ledger") << QStringList{"list"};
+    QTest::newRow("audit: a period that is no number") << QStringList{"audit", "--ledger", "%d/x.sqlite", "--period", "x"};
+    QTest::newRow("history: unknown option") << QStringList{"history", "--ledger", "%d/x.sqlite", "--sorted"};
+    QTest::newRow("import: no source") << QStringList{"import", "--ledger", "%d/x.sqlite"};
+    QTest::newRow("print: no file") << QStringList{"print", "--ledger", "%d/x.sqlite"};
+    QTest::newRow("export: file option without its value") << QStringList{"export", "--ledger", "%d/x.sqlite", "--xlsx"};
+    QTest::newRow("book: no file") << QStringList{"book", "--ledger", "%d/x.sqlite"};
 }
 
 void AppTest::badArgumentsAreOneLine()
@@ -375,6 +383,11 @@ void AppTest::badArgumentsAreOneLine()
     QCOMPARE(run.exitCode, 2);
     QCOMPARE(run.err.size(), 1);
     QVERIFY2(run.err.first().startsWith(QStringLiteral("vcatset: 参数错误：")), qPrintable(run.err.first()));
+    // The line sends the user to the help of the command given, where its options are.
+    static const QStringList commands{"init", "list", "audit", "history", "import", "print", "export", "book"};
+    const QString help = commands.contains(args.first()) ? QStringLiteral("vcatset %1 --help").arg(args.first())
+                                                         : QStringLiteral("vcatset --help");
+    QVERIFY2(run.err.first().endsWith(QStringLiteral("（用法见 %1）").arg(help)), qPrintable(run.err.first()));
     QVERIFY(run.Windows().isEmpty());
     // Nothing was opened or made: no demo ledger, no ledger file.
     QVERIFY(QDir(home.path()).isEmpty(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden));
@@ -479,6 +492,58 @@ void AppTest::helpSpeaksChinese()
         if (line.contains(QRegularExpression(QStringLiteral("[A-Za-z]{4,} [a-z]{3,} [a-z]{3,}"))))
             QVERIFY2(line.contains(QRegularExpression(QStringLiteral("\\p{Han}"))), qPrintable(line));
     }
+}
+
+void AppTest::usageNamesEveryOption_data()
+{
+    QTest::addColumn<QString>("command"); // empty: the setup window
+    QTest::newRow("usage: the setup window") << QString();
+    for (const char *command : {"init", "list", "audit", "history", "import", "print", "export", "book"})
+        QTest::addRow("usage: %s", command) << QString::fromLatin1(command);
+}
+
+// The usage line is the one a user copies from: every option of the list below it is in it,
+// nothing else is, and the general help lists a command with that same line.
+void AppTest::usageNamesEveryOption()
+{
+    QFETCH(QString, command);
+    QProcessEnvironment env = HostRun::Environment(m_dir.path());
+    env.remove(QStringLiteral("QT_QPA_PLATFORM"));
+    const QStringList args = command.isEmpty() ? QStringList{"--help"} : QStringList{command, "--help"};
+
+    const HostRun run = HostRun::Start(args, env);
+
+    QCOMPARE(run.exitCode, 0);
+    QVERIFY(!run.out.isEmpty());
+    const QString usage = run.out.first();
+    QVERIFY2(usage.startsWith(QStringLiteral("用法：vcatset ")), qPrintable(usage));
+    QStringList listed;
+    const QRegularExpression optionLine(QStringLiteral("^  (?:-h, )?--([a-z-]+)"));
+    for (const QString &line : run.out) {
+        const QRegularExpressionMatch m = optionLine.match(line);
+        if (m.hasMatch() && m.captured(1) != QLatin1String("help"))
+            listed << m.captured(1);
+    }
+    QVERIFY(listed.contains(QStringLiteral("verbose")));
+    QStringList inUsage;
+    for (const QRegularExpressionMatch &m : QRegularExpression(QStringLiteral("--([a-z-]+)")).globalMatch(usage))
+        inUsage << m.captured(1);
+    listed.sort();
+    inUsage.sort();
+    QCOMPARE(inUsage, listed);
+    // Words of the program's insides mean nothing to a bookkeeper.
+    const QString text = run.out.join(QLatin1Char('\n'));
+    for (const char *jargon : {"GLVcat", "VcatSet", "AS026"})
+        QVERIFY2(!text.contains(QLatin1String(jargon)), jargon);
+
+    if (command.isEmpty())
+        return;
+    const HostRun general = HostRun::Start({"--help"}, env);
+    const QString own = QStringLiteral("  vcatset ") + usage.mid(QStringLiteral("用法：vcatset ").size());
+    bool found = false;
+    for (const QString &line : general.out)
+        found = found || line == own || line.startsWith(own + QLatin1String("  "));
+    QVERIFY2(found, qPrintable(own));
 }
 
 void AppTest::qtOptionsStillWork_data()

@@ -7,6 +7,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QUrl>
@@ -117,8 +118,8 @@ private slots:
         REQUIRE_SERVER_FOR(engine);
         const QString url = Ledger(engine, QStringLiteral("populated"));
         QVERIFY(!url.isEmpty());
-        // The option decides the kind, whatever the file is called.
-        const QString file = m_dir.filePath(engine + option + QStringLiteral(".out"));
+        // The option decides the kind of a file whose name has no extension.
+        const QString file = m_dir.filePath(engine + option);
         const HostRun run = Run({QStringLiteral("export"), QStringLiteral("--ledger"), url, option, file});
         QCOMPARE(run.exitCode, 0);
         const QStringList listing{"收款凭证", "付款凭证", "转账凭证", "借方必有", "1001,1002"};
@@ -157,7 +158,7 @@ private slots:
         REQUIRE_SERVER_FOR(engine);
         const QString url = Ledger(engine, QStringLiteral("empty"));
         QVERIFY(!url.isEmpty());
-        const QString file = m_dir.filePath(QStringLiteral("empty.out"));
+        const QString file = m_dir.filePath(QStringLiteral("empty.") + args.at(1).mid(2));
         const HostRun run = Run({args.at(0), QStringLiteral("--ledger"), url, args.at(1), file});
         QCOMPARE(run.exitCode, 1);
         QCOMPARE(run.err, QStringList{line});
@@ -182,6 +183,53 @@ private slots:
         QCOMPARE(run.exitCode, 2);
         QCOMPARE(run.err.size(), 1);
         QVERIFY2(run.err.first().startsWith(QStringLiteral("vcatset: 参数错误：")), qPrintable(run.err.first()));
+    }
+
+    void extensionMatchesTheKind_data()
+    {
+        QTest::addColumn<QString>("command");
+        QTest::addColumn<QString>("option");
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("wanted"); // the extension the line asks for; empty: written
+        QTest::newRow("extension: .xls for a workbook of today's Excel")
+            << "export" << "--xlsx" << "out.xls" << ".xlsx";
+        QTest::newRow("extension: .csv for a workbook") << "export" << "--xlsx" << "out.csv" << ".xlsx";
+        QTest::newRow("extension: .xlsx for CSV text") << "export" << "--csv" << "out.xlsx" << ".csv";
+        QTest::newRow("extension: .txt for a PDF") << "print" << "--pdf" << "listing.txt" << ".pdf";
+        QTest::newRow("extension: in capitals, the workbook's own") << "export" << "--xlsx" << "OUT.XLSX" << "";
+        QTest::newRow("extension: the CSV's own") << "export" << "--csv" << "out.csv" << "";
+        QTest::newRow("extension: the PDF's own") << "print" << "--pdf" << "listing.pdf" << "";
+    }
+
+    // A name that says one kind of file while the option writes another is a slip of the user:
+    // one line names the extension the option writes, and nothing is written.
+    void extensionMatchesTheKind()
+    {
+        QFETCH(QString, command);
+        QFETCH(QString, option);
+        QFETCH(QString, name);
+        QFETCH(QString, wanted);
+        const QString url = Ledger(QStringLiteral("sqlite"), QStringLiteral("populated"));
+        QVERIFY(!url.isEmpty());
+        QTemporaryDir out;
+        const QString file = out.filePath(name);
+
+        const HostRun run = Run({command, QStringLiteral("--ledger"), url, option, file});
+
+        if (wanted.isEmpty()) {
+            QCOMPARE(run.exitCode, 0);
+            QCOMPARE(run.out, QStringList{QStringLiteral("已写入 ") + file});
+            QVERIFY(QFileInfo(file).size() > 0);
+            return;
+        }
+        QCOMPARE(run.exitCode, 2);
+        QCOMPARE(run.err.size(), 1);
+        const QString line = run.err.first();
+        QVERIFY2(line.startsWith(QStringLiteral("vcatset: 参数错误：")) && line.contains(option)
+                     && line.contains(wanted) && line.contains(name),
+                 qPrintable(line));
+        QVERIFY(run.out.isEmpty());
+        QVERIFY(QDir(out.path()).isEmpty());
     }
 
     void missingLedgerIsOneLine()

@@ -171,10 +171,10 @@ private slots:
                 QVERIFY(QDir(folder).mkdir(QStringLiteral("sub")));
                 target = folder + QStringLiteral("/./sub/../o.sqlite");
             } else if (form == QLatin1String("symbolic link")) {
-                target = elsewhere + QStringLiteral("/listing.out");
+                target = elsewhere + QStringLiteral("/listing");
                 QVERIFY(QFile::link(ledger, target));
             } else if (form == QLatin1String("hard link elsewhere")) {
-                target = elsewhere + QStringLiteral("/listing.out");
+                target = elsewhere + QStringLiteral("/listing");
                 QCOMPARE(::link(QFile::encodeName(ledger).constData(), QFile::encodeName(target).constData()), 0);
             } else if (form.startsWith(QLatin1Char('-'))) {
                 target = ledger + form;
@@ -273,6 +273,7 @@ private slots:
         QCOMPARE(Entries(folder), QStringList{QStringLiteral("node")});
     }
 
+    // Names without an extension: every format takes them (an extension must be the format's).
     // Every format gets the same mode (0666 less the umask) and the same link rule (the link
     // stays, the file it names gets the output).
     void everyFormatIsWrittenAlike_data()
@@ -287,7 +288,7 @@ private slots:
         QFETCH(QString, command);
         const Command what = CommandNamed(command);
         const QString folder = NewFolder();
-        const QString file = folder + QStringLiteral("/new.out");
+        const QString file = folder + QStringLiteral("/new");
         const mode_t old = ::umask(027);
         const HostRun fresh = Run(Args(what, m_template, file));
         ::umask(old);
@@ -295,16 +296,16 @@ private slots:
         QCOMPARE(int(StatOf(file).st_mode & 07777), 0640);
         QVERIFY(Bytes(file).startsWith(what.magic));
 
-        const QString linked = folder + QStringLiteral("/linked.out");
-        const QString link = folder + QStringLiteral("/link.out");
+        const QString linked = folder + QStringLiteral("/linked");
+        const QString link = folder + QStringLiteral("/link");
         Put(linked, "older contents");
-        QVERIFY(QFile::link(QStringLiteral("linked.out"), link));
+        QVERIFY(QFile::link(QStringLiteral("linked"), link));
         const HostRun through = Run(Args(what, m_template, link));
         QCOMPARE(through.exitCode, what.doneCode);
         QVERIFY(S_ISLNK(StatOf(link, false).st_mode));
         QVERIFY(Bytes(linked).startsWith(what.magic));
-        QCOMPARE(Entries(folder), (QStringList{QStringLiteral("link.out"), QStringLiteral("linked.out"),
-                                              QStringLiteral("new.out")}));
+        QCOMPARE(Entries(folder), (QStringList{QStringLiteral("link"), QStringLiteral("linked"),
+                                              QStringLiteral("new")}));
     }
 
     // Killed as soon as any name appears in the target's folder: the target then holds the
@@ -326,7 +327,7 @@ private slots:
         QFETCH(bool, replacing);
         const Command what = CommandNamed(command);
         const QString folder = NewFolder();
-        const QString target = folder + QStringLiteral("/out.file");
+        const QString target = folder + QStringLiteral("/outfile");
         if (replacing)
             Put(target, "older contents");
         const int watch = ::inotify_init1(IN_CLOEXEC | IN_NONBLOCK);
@@ -350,8 +351,8 @@ private slots:
         QVERIFY2(killed, "no name appeared in the folder");
 
         for (const QString &left : Entries(folder)) {
-            QVERIFY2(left == QLatin1String("out.file")
-                         || (left.startsWith(QLatin1String(".out.file.")) && left.endsWith(QLatin1String(".part"))),
+            QVERIFY2(left == QLatin1String("outfile")
+                         || (left.startsWith(QLatin1String(".outfile.")) && left.endsWith(QLatin1String(".part"))),
                      qPrintable(left));
         }
         const QByteArray kept = Bytes(target);
@@ -359,7 +360,7 @@ private slots:
 
         const HostRun again = Run(Args(what, m_template, target));
         QCOMPARE(again.exitCode, what.doneCode);
-        QCOMPARE(Entries(folder), QStringList{QStringLiteral("out.file")});
+        QCOMPARE(Entries(folder), QStringList{QStringLiteral("outfile")});
         QVERIFY(Bytes(target).startsWith(what.magic));
     }
 

@@ -183,6 +183,7 @@ void EditGrid::currentChanged(const QModelIndex &current, const QModelIndex &pre
     m_colSel = m_col;
     if (rowChanged && !m_moving)
         emit RowChange();
+    emit CellChange(m_row, m_col);
 }
 
 } // namespace vcat

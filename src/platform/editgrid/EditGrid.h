@@ -82,6 +82,9 @@ public:
     int NewRowIndex() const;
     void SetColumnInput(int col, int maxLength, int kind, int option = 0);
     ColumnInput ColumnInputOf(int col) const { return m_input.value(col); }
+    // A column's tooltip, on its header and each of its cells (what a key opens there, say).
+    void SetColumnToolTip(int col, const QString &text);
+    QString ColumnToolTip(int col) const { return m_columnTip.value(col); }
     void SetAccentColor(const QColor &color) { m_accent = color; }
     QColor AccentColor() const { return m_accent; }
     void SetFocus();
@@ -129,6 +132,8 @@ signals:
     void MouseUp(int button, int shift, int x, int y);
     // The user moved to another row.
     void RowChange();
+    // The current cell changed, by the user or by the program.
+    void CellChange(int row, int col);
 
 protected:
     void keyPressEvent(QKeyEvent *event) override;
@@ -204,6 +209,7 @@ private:
         QString text;
     } m_pending;
     QColor m_accent;
+    QHash<int, QString> m_columnTip;
     QHash<int, int> m_colAlignment;
     QHash<int, ColumnInput> m_input;
 };

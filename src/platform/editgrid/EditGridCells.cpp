@@ -14,6 +14,8 @@ QTableWidgetItem *EditGrid::CellItem(int row, int col)
     if (!cell) {
         cell = new QTableWidgetItem(QString());
         ApplyColumnAlignment(cell, col);
+        if (m_columnTip.contains(col))
+            cell->setToolTip(m_columnTip.value(col));
         setItem(row - 1, col, cell);
     }
     return cell;
@@ -23,6 +25,18 @@ void EditGrid::ApplyColumnAlignment(QTableWidgetItem *cell, int col) const
 {
     if (m_colAlignment.contains(col))
         cell->setTextAlignment(GridAlignmentToQt(m_colAlignment.value(col)));
+}
+
+void EditGrid::SetColumnToolTip(int col, const QString &text)
+{
+    m_columnTip.insert(col, text);
+    if (!horizontalHeaderItem(col))
+        setHorizontalHeaderItem(col, new QTableWidgetItem);
+    horizontalHeaderItem(col)->setToolTip(text);
+    for (int r = 0; r < rowCount(); ++r) {
+        if (QTableWidgetItem *cell = item(r, col))
+            cell->setToolTip(text);
+    }
 }
 
 QString EditGrid::TextMatrix(int row, int col) const

@@ -8,7 +8,10 @@
 
 #include <QApplication>
 #include <QPrintDialog>
+#include <QGuiApplication>
 #include <QPrintPreviewDialog>
+#include <QPrintPreviewWidget>
+#include <QScreen>
 #include <QPrinter>
 
 #include <cmath>
@@ -67,6 +70,30 @@ void ReportPrinter::PrintReport()
     Output(content, printer);
 }
 
+namespace {
+
+// Qt's own size for the preview is a few hundred pixels: on a desktop scaled to 200 % the page
+// in it cannot be read. It opens over most of the owner's screen, the page as wide as it fits.
+void FitPreviewToScreen(QPrintPreviewDialog &preview)
+{
+    QWidget *owner = preview.parentWidget();
+    QScreen *screen = owner ? owner->screen() : QGuiApplication::primaryScreen();
+    if (!screen)
+        return;
+    const QRect area = screen->availableGeometry();
+    // The title bar the window manager adds is not known before the window shows: room for it.
+    constexpr int TitleRoom = 40;
+    const QSize size(area.width() * 9 / 10, area.height() * 9 / 10 - TitleRoom);
+    preview.resize(size);
+    // move() places the frame: centred with its title bar.
+    preview.move(area.x() + (area.width() - size.width()) / 2,
+                 area.y() + (area.height() - size.height() - TitleRoom) / 2);
+    if (auto *widget = preview.findChild<QPrintPreviewWidget *>())
+        widget->fitToWidth();
+}
+
+} // namespace
+
 void ReportPrinter::PreviewReport()
 {
     const ReportContent content = ReadContent();
@@ -74,6 +101,7 @@ void ReportPrinter::PreviewReport()
     printer.setPageLayout(ReportPageLayout(*this));
     QPrintPreviewDialog preview(&printer, OwnerWindow());
     preview.setWindowTitle(QStringLiteral("打印预览"));
+    FitPreviewToScreen(preview);
     // The preview's own print button prints through here too; a failure waits until the
     // preview has closed, so that nothing crosses its event loop.
     std::exception_ptr failure;

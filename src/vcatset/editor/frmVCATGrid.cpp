@@ -8,6 +8,8 @@
 #include "CategoryStore.h"
 #include "Texts.h"
 
+#include <QStatusBar>
+
 namespace vcat {
 
 namespace {
@@ -19,13 +21,14 @@ struct GridColumn {
     int maxLength;
     int kind;
     int option;
+    const char *keys; // what a key opens in the cell; shown as its tooltip and on the status bar
 };
 
 constexpr GridColumn Columns[] = {
-    {39, 700, kSignWidth, GridInput::PlainText, 1},
-    {40, 1500, kNameWidth, GridInput::PlainText, 1},
-    {41, 1500, kTypeWidth, GridInput::PickList, 0},
-    {42, 2300, kLimitCodesWidth, GridInput::Reference, 0},
+    {39, 700, kSignWidth, GridInput::PlainText, 1, ""},
+    {40, 1500, kNameWidth, GridInput::PlainText, 1, ""},
+    {41, 1500, kTypeWidth, GridInput::PickList, 0, "按空格、F4 或 Alt+↓ 打开限制类型列表"},
+    {42, 2300, kLimitCodesWidth, GridInput::Reference, 0, "按 Ctrl+Enter 打开科目参照，选中的科目编码加入单元格"},
 };
 
 } // namespace
@@ -46,6 +49,7 @@ void frmVCAT::LoadGrid()
         g.SetCellAlignment(4);
         g.SetColWidth(c, column.width);
         g.SetColumnInput(c, column.maxLength, column.kind, column.option);
+        g.SetColumnToolTip(c, QString::fromUtf8(column.keys));
     }
     const QList<CategoryRow> rows = CategoryStore::ReadCategoryRows();
     int e = 0;
@@ -117,6 +121,14 @@ void frmVCAT::ConnectGrid()
         RunGuarded([&] { grdDisMod_MouseUp(button, shift, x, y); });
     });
     connect(g, &EditGrid::RowChange, this, [this] { RunGuarded([this] { grdDisMod_RowChange(); }); });
+    // A key that only the help names is a key nobody finds: the current cell says its own.
+    connect(g, &EditGrid::CellChange, this, [this](int, int col) {
+        const QString keys = grdDisMod->ColumnToolTip(col);
+        if (keys.isEmpty())
+            m_statusBar->clearMessage();
+        else
+            m_statusBar->showMessage(keys);
+    });
 }
 
 void frmVCAT::grdDisMod_FillList(int, int, GridList &list)

@@ -57,13 +57,13 @@ void frmVCAT::barDown_Click()
         cmdDown_Click();
 }
 
-// Asked on closing after moves. False keeps the window open: the renumbering failed and
-// wrote nothing, so the user may try again or close without saving.
+// Asked on closing after moves, when the order stored is not the one shown (moves undone,
+// a row moved and back, the moved row deleted need no renumbering). False keeps the window
+// open: the renumbering failed and wrote nothing, so the user may try again or close without
+// saving.
 bool frmVCAT::AskAndSaveOrder()
 {
     if (!bOrderChanged)
-        return true;
-    if (MsgBox(kOrderQuestion, MsgStyle::YesNoDefaultNo, QStringLiteral("提示信息")) != MsgAnswer::Yes)
         return true;
     // The stored categories in the grid's order, by id: a cell may show a sign that was never
     // saved, and a row never stored takes no position.
@@ -73,6 +73,12 @@ bool frmVCAT::AskAndSaveOrder()
         if (i != grdDisMod->NewRowIndex() && id != 0)
             ids << id;
     }
+    if (CategoryStore::OrderHeldBy(ids)) {
+        bOrderChanged = false;
+        return true;
+    }
+    if (MsgBox(kOrderQuestion, MsgStyle::YesNoDefaultNo, QStringLiteral("提示信息")) != MsgAnswer::Yes)
+        return true;
     // Renumbering every voucher of a big ledger takes a while: say so while it runs.
     QProgressDialog progress(QStringLiteral("正在按新的顺序整理账簿中的凭证……"), QString(), 0, 0, this);
     progress.setWindowTitle(QStringLiteral("凭证类别"));

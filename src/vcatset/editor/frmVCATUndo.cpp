@@ -83,12 +83,9 @@ void frmVCAT::UndoLastChange()
     // Refused (a check, a question answered No, a failure): the step stays for another try.
     if (!done)
         return;
+    // A move taken back leaves bOrderChanged as it is: a row saved meanwhile stored the place
+    // it had then, and only the stored positions tell whether closing must renumber.
     m_undo.removeLast();
-    if (step.kind == UndoStep::Kind::Moved) {
-        // With every move taken back the order is the one stored: nothing to renumber at close.
-        bOrderChanged = std::any_of(m_undo.cbegin(), m_undo.cend(),
-                                    [](const UndoStep &s) { return s.kind == UndoStep::Kind::Moved; });
-    }
     FollowUndo();
 }
 

@@ -432,6 +432,27 @@ StoreOutcome TrySaveOrderOfIds(const QList<qlonglong> &ids)
     return StoreOutcome::Done();
 }
 
+bool OrderHeldBy(const QList<qlonglong> &ids)
+{
+    QHash<qlonglong, QVariant> positionById;
+    auto rs = LedgerDb().OpenRecordset(QStringLiteral("select i_id, isignseq from dsign"), dbOpenSnapshot);
+    for (rs->MoveFirst(); !rs->Eof(); rs->MoveNext())
+        positionById.insert(rs->Fields(QStringLiteral("i_id")).Value.toLongLong(),
+                            rs->Fields(QStringLiteral("isignseq")).Value);
+    rs->Close();
+    std::optional<qlonglong> last;
+    for (qlonglong id : ids) {
+        const auto found = positionById.constFind(id);
+        if (found == positionById.constEnd())
+            continue;
+        // Without a position, or sharing one, a category has no place of its own.
+        if (found->isNull() || (last && found->toLongLong() <= *last))
+            return false;
+        last = found->toLongLong();
+    }
+    return true;
+}
+
 std::optional<StoredCategory> StoredUnder(const QString &idText)
 {
     const QString id = idText.trimmed();

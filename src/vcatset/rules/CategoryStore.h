@@ -65,6 +65,9 @@ void SaveOrder(const QStringList &signs);
 void SaveOrderOfIds(const QList<qlonglong> &ids);
 // The same without a message. Refused: "number description" under "提示", nothing written.
 StoreOutcome TrySaveOrderOfIds(const QList<qlonglong> &ids);
+// Whether the stored positions already give these categories this order, each its own
+// position; ids no longer stored are passed over.
+bool OrderHeldBy(const QList<qlonglong> &ids);
 
 // A category as stored now under a grid row's id, whatever the row's cells show (an unsaved
 // edit of the sign is not what the ledger's vouchers carry).

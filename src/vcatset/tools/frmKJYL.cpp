@@ -107,7 +107,8 @@ void frmKJYL::Form_Load()
         MsGrid1->item(i, 2)->setText(DateText(ledger->PeriodDate(static_cast<qint16>(i - 1), 1)));
     }
     MarkOperatingPeriod(ledger->OperatingDate());
-    MsGrid1->setCurrentCell(1, 1);
+    // The keyboard starts on the period the user was shown, not on the first.
+    MsGrid1->setCurrentCell(m_operatingPeriod ? m_operatingPeriod : 1, 1);
 }
 
 // The user's bearings: the period the operating date falls in stands out, bold on a light

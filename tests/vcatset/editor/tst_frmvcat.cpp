@@ -559,6 +559,31 @@ private slots:
                      qPrintable(key));
     }
 
+    // What the help says of a category without a type (as the preset schemes make them) is
+    // what the grid shows for it, and it says so in one place.
+    void helpShowsUntypedCategoriesAsTheGridDoes()
+    {
+        Open(); // 记, first in order, is stored without a type
+        const QString shown = Grid()->TextMatrix(1, 3);
+        QCOMPARE(Grid()->TextMatrix(1, 1), QStringLiteral("记"));
+        QVERIFY(!shown.isEmpty());
+
+        QFile file(QStringLiteral(VCAT_HELP_SOURCE));
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QString help = QString::fromUtf8(file.readAll());
+        help.remove(QRegularExpression(QStringLiteral("<[^>]*>")));
+        help.remove(QLatin1Char('\n'));
+        QStringList claims; // sentences on how an untyped category is shown
+        for (const QString &sentence : help.split(QRegularExpression(QStringLiteral("[。；]")))) {
+            const bool untyped = sentence.contains(QStringLiteral("没有限制类型"))
+                                 || sentence.contains(QStringLiteral("限制类型为空"));
+            if (untyped && sentence.contains(QStringLiteral("显示")))
+                claims << sentence;
+        }
+        QCOMPARE(claims.size(), 1);
+        QVERIFY2(claims.first().contains(QStringLiteral("显示为“%1”").arg(shown)), qPrintable(claims.first()));
+    }
+
     void f1OpensHelpOnceAndNotTheGrid()
     {
         Open();

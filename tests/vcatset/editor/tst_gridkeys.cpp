@@ -6,6 +6,8 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QPointer>
+#include <QSet>
+#include <QStatusBar>
 #include <QTest>
 
 using namespace vcat;
@@ -124,6 +126,119 @@ private slots:
     }
 
     void cleanup() { Close(); }
+
+    // A cell that opens something by a key says which key: on the status bar once the keyboard
+    // reaches it, and in its tooltip and its column's header for the mouse.
+    void cellNamesItsKeys_data()
+    {
+        QTest::addColumn<int>("col");
+        QTest::addColumn<QStringList>("keys"); // empty: the cell names none
+        QTest::newRow("cell keys: the sign cell opens nothing") << 1 << QStringList{};
+        QTest::newRow("cell keys: the name cell opens nothing") << 2 << QStringList{};
+        QTest::newRow("cell keys: the type cell names its list's keys")
+            << 3 << QStringList{"空格", "F4", "Alt+↓", "限制类型"};
+        QTest::newRow("cell keys: the accounts cell names the reference's key")
+            << 4 << QStringList{"Ctrl+Enter", "科目参照"};
+    }
+
+    void cellNamesItsKeys()
+    {
+        QFETCH(int, col);
+        QFETCH(QStringList, keys);
+        Open();
+        GoTo(2, 1);
+        for (int c = 1; c < col; ++c)
+            Key(Qt::Key_Right);
+        QCOMPARE(Grid()->Col(), col);
+        auto *status = m_form->findChild<QStatusBar *>(QStringLiteral("statusBar"));
+        QVERIFY(status);
+        const QString message = status->currentMessage();
+        const QString tip = Grid()->model()->index(1, col).data(Qt::ToolTipRole).toString();
+        const QString headerTip = Grid()->model()->headerData(col, Qt::Horizontal, Qt::ToolTipRole).toString();
+        if (keys.isEmpty()) {
+            QCOMPARE(message, QString());
+            QCOMPARE(tip, QString());
+            QCOMPARE(headerTip, QString());
+        }
+        for (const QString &key : keys) {
+            QVERIFY2(message.contains(key), qPrintable(message));
+            QVERIFY2(tip.contains(key), qPrintable(tip));
+            QVERIFY2(headerTip.contains(key), qPrintable(headerTip));
+        }
+        // Leaving for a plain cell takes the hint away again.
+        GoTo(2, 1);
+        Key(Qt::Key_Left);
+        QCOMPARE(status->currentMessage(), QString());
+    }
+
+    // Closing asks to renumber only when the order stored differs from the order shown, and
+    // after its Yes (or without it) the stored positions follow the grid.
+    void closeAsksAboutTheOrderOnlyWhenItDiffers_data()
+    {
+        QTest::addColumn<QStringList>("steps");
+        QTest::addColumn<bool>("asked");
+        QTest::newRow("order: a move kept") << QStringList{"down"} << true;
+        QTest::newRow("order: a move undone") << QStringList{"down", "undo"} << false;
+        QTest::newRow("order: a move undone, then the moved row deleted")
+            << QStringList{"down", "undo", "delete first"} << false;
+        QTest::newRow("order: the moved row deleted") << QStringList{"down", "delete second"} << false;
+        QTest::newRow("order: moved down and back up") << QStringList{"down", "up"} << false;
+        // The rename stored the place the row had then; the undos give back the name and the
+        // place shown, but two categories now share a stored position.
+        QTest::newRow("order: the moved row renamed, then every change undone")
+            << QStringList{"down", "rename second", "undo", "undo"} << true;
+    }
+
+    void closeAsksAboutTheOrderOnlyWhenItDiffers()
+    {
+        QFETCH(QStringList, steps);
+        QFETCH(bool, asked);
+        F().Store(DemoCategories()); // none in use: every one may go
+        F().StoreCodes(QStringLiteral("收"), {QStringLiteral("1001")});
+        F().StoreCodes(QStringLiteral("付"), {QStringLiteral("1002")});
+        OpenAsStored();
+        F().messages->answers = {MsgAnswer::Yes, MsgAnswer::Yes};
+        for (const QString &step : steps) {
+            if (step == QLatin1String("down")) {
+                GoTo(1, 1);
+                Key(Qt::Key_Down, Qt::ControlModifier);
+            } else if (step == QLatin1String("up")) {
+                GoTo(2, 1);
+                Key(Qt::Key_Up, Qt::ControlModifier);
+            } else if (step == QLatin1String("undo")) {
+                QTest::keyClick(Grid(), Qt::Key_Z, Qt::ControlModifier);
+            } else if (step.startsWith(QLatin1String("delete"))) {
+                GoTo(step.endsWith(QLatin1String("first")) ? 1 : 2, 1);
+                QTest::keyClick(Grid(), Qt::Key_D, Qt::ControlModifier);
+            } else if (step == QLatin1String("rename second")) {
+                GoTo(2, 2);
+                Type(QStringLiteral("x"));
+                Key(Qt::Key_Return);
+                QTRY_COMPARE(Grid()->EditState(), 0);
+                Key(Qt::Key_Down);
+            }
+        }
+        QStringList shown;
+        for (int r = 1; r < Grid()->Rows(); ++r)
+            shown << Grid()->TextMatrix(r, 1);
+        const qsizetype before = F().messages->shown.size();
+
+        m_form->close();
+
+        bool question = false;
+        for (qsizetype i = before; i < F().messages->shown.size(); ++i)
+            question = question || F().messages->shown.at(i).text.contains(QStringLiteral("顺序"));
+        QCOMPARE(question, asked);
+        QStringList storedOrder;
+        for (const QString &row : Stored())
+            storedOrder << row.section(QLatin1Char('|'), 0, 0);
+        QCOMPARE(storedOrder, shown);
+        // No two categories share a position.
+        QStringList positions;
+        for (const QString &row : Stored())
+            positions << row.section(QLatin1Char('|'), 3, 3);
+        QCOMPARE(QSet<QString>(positions.cbegin(), positions.cend()).size(), positions.size());
+    }
 
     // A choice in the type list ends the cell edit: the next arrow moves between cells and
     // never changes the type again.

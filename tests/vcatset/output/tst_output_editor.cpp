@@ -18,6 +18,7 @@
 #include <QPrintPreviewWidget>
 #include <QPrinter>
 #include <QFileInfo>
+#include <QScreen>
 #include <QTest>
 
 using namespace vcat;
@@ -84,6 +85,29 @@ private slots:
         QCOMPARE(m_fixture->ledger->tableNames.size(), 1);
         QVERIFY(!m_fixture->ReportHasTable(m_fixture->ledger->tableNames.first()));
         QVERIFY(m_fixture->messages->shown.isEmpty());
+    }
+
+    // The preview opens over most of the screen the editor is on, whole on it, the page as wide
+    // as the window lets it be: at 200 % a preview of Qt's own size shows a page nobody can read.
+    void previewTakesMostOfTheScreen()
+    {
+        ModalDriver modals(ModalDriver::Others::Close);
+        Open();
+        QRect frame;
+        QPrintPreviewWidget::ZoomMode zoom = QPrintPreviewWidget::CustomZoom;
+        modals.OnNext<QPrintPreviewDialog>([&](QPrintPreviewDialog *preview) {
+            frame = preview->frameGeometry();
+            zoom = preview->findChild<QPrintPreviewWidget *>()->zoomMode();
+            preview->close();
+        });
+        Action("Preview")->trigger();
+        const QRect area = m_form->screen()->availableGeometry();
+        QVERIFY2(area.contains(frame), qPrintable(QStringLiteral("%1,%2 %3x%4 on %5x%6").arg(frame.x()).arg(frame.y())
+                                                      .arg(frame.width()).arg(frame.height())
+                                                      .arg(area.width()).arg(area.height())));
+        QVERIFY(frame.width() >= area.width() * 8 / 10);
+        QVERIFY(frame.height() >= area.height() * 8 / 10);
+        QCOMPARE(zoom, QPrintPreviewWidget::FitToWidth);
     }
 
     // Print to a PDF file chosen in the print dialog, as a user without a printer does.

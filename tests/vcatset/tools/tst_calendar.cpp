@@ -166,9 +166,16 @@ private slots:
                 }
             }
         }
-        // The first period's start stays the current cell.
-        QCOMPARE(grid->currentRow(), 1);
+        // The keyboard starts where the eye does: the marked period's start is the current and
+        // selected cell (the first period's when none is marked), and an arrow moves on from it.
+        const int start = marked ? marked : 1;
+        QCOMPARE(grid->currentRow(), start);
         QCOMPARE(grid->currentColumn(), 1);
+        QCOMPARE(grid->selectedItems(), QList<QTableWidgetItem *>{grid->item(start, 1)});
+        QTest::keyClick(&form, Qt::Key_Tab);
+        QCOMPARE(form.focusWidget(), grid);
+        QTest::keyClick(form.MsGrid1, start < 12 ? Qt::Key_Down : Qt::Key_Up);
+        QCOMPARE(grid->currentRow(), start < 12 ? start + 1 : start - 1);
     }
 
     void periodsAsTheLedgerGivesThem_data()
