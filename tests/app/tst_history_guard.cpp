@@ -208,6 +208,9 @@ void HistoryGuardTest::lostStart_data()
         row("every entry deleted") << QStringList{"delete from %T"} << "起始";
         row("the start entry deleted") << QStringList{"delete from %T where i_seq=0"} << "起始";
         row("the start's mark dropped") << QStringList{"drop table %S"} << "起始";
+        row("a second mark, its guard dropped")
+            << QStringList{"drop index %S_one", "insert into %S (chash) values ('" + QString(64, QLatin1Char('a')) + "')"}
+            << "标记";
         row("the table dropped and made again, empty")
             << QStringList{"create table history_copy as select * from %T where i_seq<0", "drop table %T%C",
                            "alter table history_copy rename to dsign_history"}
@@ -340,6 +343,10 @@ void HistoryGuardTest::ownerRole_data()
                        "grant delete, update, truncate on dsign_history_start to current_user"}
         << QStringList{"delete from dsign_history", "update dsign_history set coperator='guest'", "truncate dsign_history",
                        "delete from dsign_history_start"}
+        << true << 0 << 0 << whole6;
+    QTest::newRow("owner's init: a second start mark")
+        << "owner" << QStringList{}
+        << QStringList{"insert into dsign_history_start (chash) values ('" + QString(64, QLatin1Char('a')) + "')"}
         << true << 0 << 0 << whole6;
     QTest::newRow("owner's init: the table dropped")
         << "owner" << QStringList{} << QStringList{"drop table dsign_history"} << false << 1 << 4 << "不见了";

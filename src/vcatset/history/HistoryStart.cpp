@@ -57,21 +57,25 @@ StoredStart ReadStart(Database &db, const HistoryPlace &place)
     start.checks = place.checked;
     if (start.markTable) {
         auto rs = db.OpenRecordset(QStringLiteral("select chash from ") + place.StartMark(), dbOpenSnapshot);
-        if (!rs->Eof())
+        for (; !rs->Eof(); rs->MoveNext()) {
             start.mark = TextOf(*rs, QStringLiteral("chash"));
+            ++start.marks;
+        }
         rs->Close();
     }
     return start;
 }
 
-QString StartMarkDdl(const HistoryPlace &place)
+QStringList StartMarkDdl(const HistoryPlace &place)
 {
-    return QStringLiteral("CREATE TABLE ") + place.StartMark() + QStringLiteral(" (chash varchar(64) NOT NULL PRIMARY KEY)");
+    // One row at most: a second mark would let a chain start wherever it names.
+    return {QStringLiteral("CREATE TABLE ") + place.StartMark() + QStringLiteral(" (chash varchar(64) NOT NULL PRIMARY KEY)"),
+            QStringLiteral("CREATE UNIQUE INDEX dsign_history_start_one ON ") + place.StartMark() + QStringLiteral(" ((1))")};
 }
 
 QStringList HistoryDdl(const HistoryPlace &place)
 {
-    QStringList statements{HistoryTableDdl(place.Table()), StartMarkDdl(place)};
+    QStringList statements = QStringList{HistoryTableDdl(place.Table())} + StartMarkDdl(place);
     if (place.postgres)
         statements += PostgresChecks(place);
     return statements;
@@ -94,6 +98,8 @@ ChainHead OpenChain(Database &db, HistoryPlace &place, const QString &operatorNa
                     const std::function<QString()> &time)
 {
     const StoredStart start = ReadStart(db, place);
+    if (start.marks > 1)
+        Refuse(ExtraMarkText());
     if (!start.table) {
         // Its mark or its checks left behind: a history was here and is gone.
         if (start.markTable || start.checks)
@@ -112,7 +118,8 @@ ChainHead OpenChain(Database &db, HistoryPlace &place, const QString &operatorNa
             Refuse(LostMarkText());
         if (first == QStringLiteral("-"))
             Refuse(LostStartText());
-        db.Execute(StartMarkDdl(place));
+        for (const QString &statement : StartMarkDdl(place))
+            db.Execute(statement);
         if (first.isEmpty())
             return WriteStart(db, place, operatorName, EntryTime(db, place, time));
         db.Execute(QStringLiteral("insert into ") + place.StartMark() + QStringLiteral(" (chash) values (?)"), {first});

@@ -16,13 +16,14 @@ struct StoredStart {
     bool markTable = false; // the mark's table is there
     QString mark;           // the hash the chain starts from; empty: no row
     bool checks = false;    // PostgreSQL: the database checks a history gets are there
+    int marks = 0;          // rows in the mark's table: one, once the history has started
 };
 StoredStart ReadStart(Database &db, const HistoryPlace &place);
 
 // The statements that make the history at place: the entries' table and the mark's, with the
 // checks of PostgreSQL.
 QStringList HistoryDdl(const HistoryPlace &place);
-QString StartMarkDdl(const HistoryPlace &place);
+QStringList StartMarkDdl(const HistoryPlace &place);
 
 // The chain's first entry, 起始 (number 0, no category, no previous hash), and the mark that
 // holds its hash; in the caller's transaction.

@@ -35,6 +35,8 @@ QString LostTableText(const QString &table)
 
 QString LostMarkText() { return QStringLiteral("起始记录的标记不见了：无法确认记录从起始起完整"); }
 
+QString ExtraMarkText() { return QStringLiteral("起始记录的标记不止一个：无法确认记录从哪一条起"); }
+
 QString LostStartText() { return QStringLiteral("起始记录（第 0 条）不在了或被换过：前面的记录已丢失"); }
 
 QString LostAllText() { return QStringLiteral("起始记录（第 0 条）和其后的全部记录都不在了"); }
@@ -47,6 +49,8 @@ HistoryVerdict JudgeHistory(const StoredStart &start, const QList<HistoryEntry> 
     bool hasStart = false;
     for (const HistoryEntry &e : entries)
         hasStart = hasStart || e.action == Action::Start;
+    if (start.marks > 1)
+        return Broken(ExtraMarkText());
     if (start.table && (start.markTable || hasStart)) {
         // Begun by this version: the chain must start at the entry the mark names.
         if (start.mark.isEmpty())

@@ -21,6 +21,7 @@ HistoryVerdict JudgeHistory(const StoredStart &start, const QList<HistoryEntry> 
 
 // Why a change is refused, and what --verify names.
 QString LostTableText(const QString &table);
+QString ExtraMarkText();
 QString LostMarkText();
 QString LostStartText();
 QString LostAllText();

@@ -284,6 +284,11 @@ void TestHistoryChain::judgeHistory_data()
         s.entries = again;
         return s;
     }) << false << LostStartText();
+    QTest::newRow("a second mark") << Make([&] {
+        Stored s = started();
+        s.start.marks = 2;
+        return s;
+    }) << false << ExtraMarkText();
     QTest::newRow("the mark's row gone") << Make([&] {
         Stored s = started();
         s.start.mark.clear();

@@ -340,6 +340,9 @@ void TestHistoryStore::lostHistory_refusesTheChange_data()
         row("the start entry deleted") << QStringList{"delete from dsign_history where i_seq=0"};
         row("the mark's row deleted") << QStringList{"delete from dsign_history_start"};
         row("the mark dropped") << QStringList{"drop table dsign_history_start"};
+        row("a second mark")
+            << QStringList{"drop index dsign_history_start_one",
+                           "insert into dsign_history_start (chash) values ('" + QString(64, QLatin1Char('a')) + "')"};
         // SQLite keeps nothing else that shows a history was there; PostgreSQL its checks.
         if (e == Engine::Postgres)
             row("both tables dropped, their checks left")
