@@ -17,11 +17,15 @@ constexpr qsizetype kSignSize = 10;
 constexpr qsizetype kCodeSize = 40;
 constexpr qsizetype kDigestSize = 120;
 
+// Digits alone, as a spreadsheet writes a number cell: a sign, a blank or a leading zero would let
+// two spellings of one voucher's number part it in two.
 bool WholeNumber(const QString &text, qint64 low, qint64 high, qint64 &value)
 {
-    bool ok = false;
-    value = text.trimmed().toLongLong(&ok);
-    return ok && value >= low && value <= high;
+    static const QRegularExpression digits(QStringLiteral("^[1-9][0-9]{0,17}$"));
+    if (!digits.match(text).hasMatch())
+        return false;
+    value = text.toLongLong();
+    return value >= low && value <= high;
 }
 
 qsizetype Characters(const QString &text)
@@ -39,12 +43,21 @@ QString EncodingName(CsvReader::Encoding encoding)
 
 // A cell that holds a control character, a line separator or a bidirectional mark: stored, it
 // would break a listing's line or show the digest's text in another order than it was typed.
+// A byte-order mark or a noncharacter inside a line is invisible too, and would make two
+// spellings of one sign or account.
 QString ControlProblem(const QString &what, const QString &cell)
 {
-    const qsizetype at = FirstControlCharacter(cell);
-    if (at < 0)
-        return {};
-    return QStringLiteral("%1含控制字符 U+%2").arg(what).arg(uint(cell.at(at).unicode()), 4, 16, QLatin1Char('0')).toUpper();
+    const qsizetype control = FirstControlCharacter(cell);
+    for (qsizetype i = 0; i < cell.size(); ++i) {
+        char32_t c = cell.at(i).unicode();
+        if (cell.at(i).isHighSurrogate() && i + 1 < cell.size() && cell.at(i + 1).isLowSurrogate())
+            c = QChar::surrogateToUcs4(cell.at(i), cell.at(i + 1));
+        if (i == control || c == 0xFEFF || QChar::isNonCharacter(c))
+            return QStringLiteral("%1含控制字符 U+%2").arg(what, QString::number(uint(c), 16).toUpper().rightJustified(4, QLatin1Char('0')));
+        if (c > 0xFFFF)
+            ++i;
+    }
+    return {};
 }
 
 // yyyy-MM-dd as written by hand, yyyy/M/d as a spreadsheet on a Chinese system saves a date cell.
@@ -149,15 +162,14 @@ std::optional<VoucherCsv::Row> VoucherCsv::ReadRow()
         row.line = at;
         qint64 period = 0;
         qint64 number = 0;
-        if (!WholeNumber(cells[0], 1, 12, period))
-            return Bad(at, QStringLiteral("期间 \"%1\" 不是 1 到 12 的数").arg(cells[0]));
-        static const QString columns[] = {QString(), QStringLiteral("类别字"), QString(), QString(),
-                                          QStringLiteral("科目"), QStringLiteral("摘要")};
-        for (int c : {1, 4, 5}) {
-            const QString why = ControlProblem(columns[c], cells[c]);
+        const QStringList names = Header();
+        for (int c = 0; c < kColumns; ++c) {
+            const QString why = ControlProblem(names.at(c), cells[c]);
             if (!why.isEmpty())
                 return Bad(at, why);
         }
+        if (!WholeNumber(cells[0], 1, 12, period))
+            return Bad(at, QStringLiteral("期间 \"%1\" 不是 1 到 12 的数").arg(cells[0]));
         row.key.sign = cells[1].trimmed();
         if (row.key.sign.isEmpty())
             return Bad(at, QStringLiteral("没有类别字"));

@@ -237,6 +237,39 @@ void BookTest::book_data()
         row("a date before the ledger's year") << holding + "1,收,2,2025-12-31" + tail << 2 << QStringList{}
                                                << QStringLiteral("第 4 行：日期 2025-12-31 不在本账套 2026 年度（2026-01-01 至 2026-12-31）")
                                                << QStringList{};
+        // One line refused whole, whatever cell holds the fault.
+        auto refusedLine = [&](const char *name, const QByteArray &line, const QString &why) {
+            row(name) << line + "\n1,收,9,2026-01-05,6001,收款,,10\n" << 2 << QStringList{} << QStringLiteral("第 2 行：") + why
+                      << QStringList{};
+        };
+        const QByteArray bom = "\xEF\xBB\xBF";
+        // Not on the first line: there the harness takes it for the file's own mark.
+        row("a byte-order mark in the period")
+            << "1,收,9,2026-01-05,1001,收款,10,\n" + bom + "1,收,9,2026-01-05,6001,收款,,10\n" << 2 << QStringList{}
+            << QStringLiteral("第 3 行：期间含控制字符 U+FEFF") << QStringList{};
+        refusedLine("a byte-order mark in the sign", "1," + bom + "收,9,2026-01-05,1001,收款,10,",
+                    QStringLiteral("类别字含控制字符 U+FEFF"));
+        refusedLine("a byte-order mark in the account", "1,收,9,2026-01-05," + bom + "1001,收款,10,",
+                    QStringLiteral("科目含控制字符 U+FEFF"));
+        refusedLine("a byte-order mark in the digest", "1,收,9,2026-01-05,1001,x" + bom + "y,10,",
+                    QStringLiteral("摘要含控制字符 U+FEFF"));
+        refusedLine("a byte-order mark in an amount", "1,收,9,2026-01-05,1001,收款," + bom + "10,",
+                    QStringLiteral("借方含控制字符 U+FEFF"));
+        refusedLine("a noncharacter in the digest", "1,收,9,2026-01-05,1001,x\xEF\xBF\xBEy,10,",
+                    QStringLiteral("摘要含控制字符 U+FFFE"));
+        refusedLine("a voucher number with leading zeros", "1,收,0009,2026-01-05,1001,收款,10,",
+                    QStringLiteral("凭证号 \"0009\" 不是正整数"));
+        refusedLine("a voucher number with a plus sign", "1,收,+9,2026-01-05,1001,收款,10,",
+                    QStringLiteral("凭证号 \"+9\" 不是正整数"));
+        refusedLine("a voucher number after a blank", "1,收, 9,2026-01-05,1001,收款,10,",
+                    QStringLiteral("凭证号 \" 9\" 不是正整数"));
+        refusedLine("a period with a leading zero", "01,收,9,2026-01-05,1001,收款,10,",
+                    QStringLiteral("期间 \"01\" 不是 1 到 12 的数"));
+        // A quoted cell of line ends that reaches the line limit exactly, then goes on.
+        const QByteArray open = "1,收,9,2026-01-05,1001,\"\n";
+        row("a quoted cell of line ends past the limit")
+            << open + QByteArray(65536 - open.size() + 10, '\n') + "\",10,\n" << 2 << QStringList{}
+            << QStringLiteral("第 %1 行：这一行超过 65536 字节，不是凭证分录").arg(65536 - open.size() + 3) << QStringList{};
         row("two dates in one voucher")
             << holding + "1,收,2,2026-01-05,1001,收款,10,\n1,收,2,2026-01-06,6001,收款,,10\n" << 2 << QStringList{}
             << QStringLiteral("第 5 行：日期 2026-01-06 与本凭证第一行的 2026-01-05 不同：一张凭证只有一个日期")

@@ -41,9 +41,10 @@ void CsvReader::Choose(Encoding encoding)
     m_encoding = encoding;
     if (encoding == Encoding::Gb18030)
         m_encoder = QStringEncoder("GB18030", QStringConverter::Flag::Stateless);
-    m_decoder = encoding == Encoding::Gb18030
-        ? QStringDecoder("GB18030", QStringConverter::Flag::Stateless)
-        : QStringDecoder(QStringConverter::Utf8, QStringConverter::Flag::Stateless);
+    // The file's own mark is taken off before; one further on is text, left for the caller to judge.
+    const auto flags = QStringConverter::Flag::Stateless | QStringConverter::Flag::ConvertInitialBom;
+    m_decoder = encoding == Encoding::Gb18030 ? QStringDecoder("GB18030", flags)
+                                              : QStringDecoder(QStringConverter::Utf8, flags);
 }
 
 bool CsvReader::Decode(QByteArray bytes, QString &text)
@@ -102,6 +103,8 @@ bool CsvReader::Next(QStringList &cells)
     while (!m_device.atEnd()) {
         // Never more than the rest of the allowance: a line of any length takes no more memory.
         const qint64 allowance = m_maxRecordBytes - recordBytes;
+        if (allowance <= 0)
+            return Fail(Fault::TooLong, m_line + 1, int(cells.size()) + 1);
         const QByteArray raw = m_device.readLine(allowance + 1);
         ++m_line;
         if (m_tap)
