@@ -27,16 +27,10 @@ struct FileOption {
 // extension, standard output and the special files are taken as they are.
 QString ExtensionProblem(const FileOption &file, const QString &path)
 {
-    if (IsStandardOutput(path))
-        return {};
-    const QFileInfo info(path);
-    if (info.exists() && !info.isFile())
-        return {};
-    const QString suffix = info.suffix();
-    if (suffix.isEmpty() || suffix.compare(QLatin1String(file.extension), Qt::CaseInsensitive) == 0)
+    if (!NamesAnotherKind(path, {QLatin1String(file.extension)}))
         return {};
     return QStringLiteral("文件名 %1 与 --%2 不符：--%2 写的文件应以 .%3 结尾")
-        .arg(info.fileName(), QLatin1String(file.name), QLatin1String(file.extension));
+        .arg(QFileInfo(path).fileName(), QLatin1String(file.name), QLatin1String(file.extension));
 }
 
 int WriteListing(int argc, char *argv[], const char *name, const QString &description,

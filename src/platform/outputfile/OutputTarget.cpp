@@ -4,6 +4,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 
 #include <array>
 #include <cerrno>
@@ -155,6 +156,17 @@ QString OutputTargetProblem(const QString &target, const QStringList &databaseFi
     if (!S_ISREG(existing->st_mode) && !S_ISCHR(existing->st_mode) && !S_ISFIFO(existing->st_mode))
         return Refused(target, QStringLiteral("不是普通文件，也不是字符设备或管道"));
     return {};
+}
+
+bool NamesAnotherKind(const QString &target, const QStringList &extensions)
+{
+    if (IsStandardOutput(target))
+        return false;
+    const QFileInfo info(target);
+    if (info.exists() && !info.isFile())
+        return false;
+    const QString suffix = info.suffix().toLower();
+    return !suffix.isEmpty() && !extensions.contains(suffix);
 }
 
 } // namespace vcat

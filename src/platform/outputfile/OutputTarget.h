@@ -29,4 +29,9 @@ OutputPlace ResolveOutputTarget(const QString &target);
 // a folder, a block device or a socket is refused.
 QString OutputTargetProblem(const QString &target, const QStringList &databaseFiles);
 
+// Whether target's name promises another kind of file than one of extensions (lower case, no
+// dot), as out.xls would for a workbook: a program opening it by its name would refuse or
+// misread it. A name without an extension, standard output and special files promise none.
+bool NamesAnotherKind(const QString &target, const QStringList &extensions);
+
 } // namespace vcat

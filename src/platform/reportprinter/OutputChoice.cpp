@@ -12,6 +12,9 @@ namespace vcat {
 
 namespace {
 
+// What the export writes: CSV under .csv, a workbook under any other name.
+QStringList ExportKinds() { return {QStringLiteral("xlsx"), QStringLiteral("csv")}; }
+
 // Qt's own save dialog checks the name before it asks whether to replace the file: a refused
 // name never gets that far, and the dialog stays open.
 class ExportDialog : public QFileDialog {
@@ -23,7 +26,7 @@ public:
     void accept() override
     {
         const QStringList files = selectedFiles();
-        if (!files.isEmpty() && !m_guard.Accepts(files.constFirst()))
+        if (!files.isEmpty() && !m_guard.Accepts(files.constFirst(), ExportKinds()))
             return;
         QFileDialog::accept();
     }
@@ -64,7 +67,7 @@ QString AskExportFile(QWidget *owner, const OutputGuard &guard, const QString &n
         if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
             return {};
         const QString chosen = dialog.selectedFiles().constFirst();
-        if (guard.Accepts(chosen))
+        if (guard.Accepts(chosen, ExportKinds()))
             return chosen;
         dialog.selectFile(chosen);
     }
@@ -79,7 +82,7 @@ bool PrintsToFile(QPrinter &printer)
 
 bool SettlePrintFile(QPrinter &printer, QWidget *owner, const OutputGuard &guard)
 {
-    while (PrintsToFile(printer) && !guard.Accepts(printer.outputFileName())) {
+    while (PrintsToFile(printer) && !guard.Accepts(printer.outputFileName(), {QStringLiteral("pdf")})) {
         QPrintDialog dialog(&printer, owner);
         dialog.setWindowTitle(QStringLiteral("打印"));
         if (dialog.exec() != QDialog::Accepted)

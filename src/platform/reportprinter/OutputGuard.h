@@ -13,8 +13,9 @@ struct OutputGuard {
     QStringList protectedFiles;
     std::function<void(const QString &)> refused;
 
-    // Whether path may be written; if not, refused hears why.
-    bool Accepts(const QString &path) const;
+    // Whether path may be written, and as a file of one of extensions (lower case, no dot; none:
+    // any name); if not, refused hears why.
+    bool Accepts(const QString &path, const QStringList &extensions = {}) const;
 };
 
 } // namespace vcat
