@@ -29,7 +29,7 @@ int RunBook(int argc, char *argv[])
                                   "金额最多 13 位整数、2 位小数，不用指数写法、不带千位分隔符、前导零或前后空白；"
                                   "引号要整格括起（RFC 4180）。要读两遍，不能是管道、文件夹或 /proc 下的文件"));
     line.AddOption(QStringLiteral("encoding"), QStringLiteral("ENC"),
-                   QStringLiteral("文件的编码：utf-8 或 gb18030（GBK 文件也用 gb18030）；不指定时按第一个含汉字等非 ASCII "
+                   QStringLiteral("文件的编码：utf-8 或 gb18030（也可写 gbk 或 gb2312，按 GB18030 读）；不指定时按第一个含汉字等非 ASCII "
                                   "字符的行判断：是有效的 UTF-8 就按 UTF-8 读，否则按 GB18030 读"));
     line.AddNote(QStringLiteral("借贷不平、科目不在科目表中、凭证号已经记过、违反类别限制的凭证不记，每张一行（期间、类别字、"
                                 "凭证号、原因，TAB 分隔）。几个人同时记同一个凭证号，只有一张记入，其余的以“已经记账”列出。"));
@@ -56,10 +56,10 @@ int RunBook(int argc, char *argv[])
         const QString name = line.Value(QStringLiteral("encoding")).toLower();
         if (name == QLatin1String("utf-8"))
             encoding = CsvReader::Encoding::Utf8;
-        else if (name == QLatin1String("gb18030"))
+        else if (name == QLatin1String("gb18030") || name == QLatin1String("gbk") || name == QLatin1String("gb2312"))
             encoding = CsvReader::Encoding::Gb18030;
         else {
-            ArgumentLine(QStringLiteral("--encoding 只能是 utf-8 或 gb18030"));
+            ArgumentLine(QStringLiteral("--encoding 只能是 utf-8 或 gb18030（也可写 gbk 或 gb2312）"));
             return ExitCode::BadArguments;
         }
     }

@@ -63,7 +63,7 @@ int RunHistory(int argc, char *argv[])
     if (line.IsSet(QStringLiteral("since"))) {
         const std::optional<QDate> since = ParseDateArgument(line.Value(QStringLiteral("since")));
         if (!since) {
-            ArgumentLine(QStringLiteral("--since 要一个 YYYY-MM-DD 的日期"));
+            ArgumentLine(QStringLiteral("--since %1 不是 YYYY-MM-DD 的日期").arg(line.Value(QStringLiteral("since"))));
             return ExitCode::BadArguments;
         }
         query.since = *since;

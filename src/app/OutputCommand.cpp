@@ -10,6 +10,8 @@
 
 #include <QFileInfo>
 
+#include <cstring>
+
 #include <cstdio>
 
 namespace vcat::app {
@@ -45,8 +47,12 @@ int WriteListing(int argc, char *argv[], const char *name, const QString &descri
     line.AddNote(QStringLiteral("不需要显示器。文件要么完整写成，要么不动（先写临时文件再改名）；FILE 为 - 或 "
                                 "/dev/stdout 时写到标准输出，字符设备和管道直接写入。FILE 不能是账套数据库文件或其附属文件"
                                 "（-wal、-shm、-journal），无论经哪个名字（退出码 2，什么都不动）。"));
+    // The example names this command's own first option.
+    const FileOption &first = *files.begin();
+    const bool pdf = std::strcmp(first.extension, "pdf") == 0;
     line.AddNote(QStringLiteral("FILE 的扩展名要与所写的格式相符（不区分大小写），没有扩展名也可以；"
-                                "例如 --xlsx out.xls 不写任何文件，退出码 2。"));
+                                "例如 --%1 %2 不写任何文件，退出码 2。")
+                     .arg(QLatin1String(first.name), pdf ? QStringLiteral("out.xlsx") : QStringLiteral("out.xls")));
     line.AddNote(QStringLiteral("退出码：0 完成（stdout 一行“已写入 FILE”），1 失败或没有凭证类别（stderr 一行），"
                                 "2 参数错误。"));
     command.AddVerboseOption();

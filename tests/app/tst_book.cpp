@@ -536,6 +536,8 @@ void BookTest::wholeFile_data()
         };
         row("GB18030, found by itself") << QStringList{} << gbk << 0 << QString() << booked;
         row("GB18030, as told") << QStringList{"--encoding", "gb18030"} << gbk << 0 << QString() << booked;
+        // GBK is the name a bookkeeper knows; GB18030 reads every GBK file alike.
+        row("GBK, as told") << QStringList{"--encoding", "GBK"} << gbk << 0 << QString() << booked;
         row("GB18030 told to be UTF-8") << QStringList{"--encoding", "UTF-8"} << gbk << 2
                                         << QStringLiteral("第 1 行：不是有效的 UTF-8 文字") << QStringList{};
         row("UTF-8 told to be GB18030") << QStringList{"--encoding", "gb18030"} << utf8 << 2
