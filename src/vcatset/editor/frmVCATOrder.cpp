@@ -73,7 +73,14 @@ bool frmVCAT::AskAndSaveOrder()
         if (i != grdDisMod->NewRowIndex() && id != 0)
             ids << id;
     }
-    if (CategoryStore::OrderHeldBy(ids)) {
+    // A ledger that cannot be read now is asked about: the renumbering then says why it failed.
+    bool held = false;
+    try {
+        held = CategoryStore::OrderHeldBy(ids);
+    } catch (const DataError &) {
+        held = false;
+    }
+    if (held) {
         bOrderChanged = false;
         return true;
     }
