@@ -31,8 +31,9 @@ int RunImport(int argc, char *argv[])
                                 "去掉后有限制的类别没有科目了，则不引入。本账套已有的类别字保持原样，与来源不同时列出；"
                                 "本账套已有同名的其他类别时不引入。引入的类别排在本账套已有类别之后，按来源的顺序。"));
     line.AddNote(QStringLiteral("退出码：0 来源的类别都已在本账套且相同，4 有类别未引入、按规则改写、少了科目或与来源不同，"
-                                "3 没有权限或功能锁被占用（未作任何改动），1 失败（stderr 一行，带错误号；未作任何改动），2 参数错误。"));
+                                "3 没有权限（操作员没有凭证类别设置的权限，或数据库拒绝了登录角色的权限，错误 3033）或功能锁被占用（未作任何改动），1 失败（stderr 一行，带错误号；未作任何改动），2 参数错误。"));
     command.AddVerboseOption();
+    command.RefuseForWantOfPrivilege();
     if (const auto code = command.Parse())
         return *code;
     const QString from = line.Value(QStringLiteral("from"));
