@@ -41,7 +41,7 @@ int RunBook(int argc, char *argv[])
                                 "几张凭证、从哪一行哪一张凭证起没有记。"));
     line.AddNote(QStringLiteral("账套按 list、audit 的方式打开：账套设置中指定了账套地址（cLedgerUrl）时记入那个账套；"
                                 "密码只发给 --ledger 指定的服务器。"));
-    line.AddNote(QStringLiteral("退出码：0 全部记入，4 有凭证未记，1 失败（stderr 一行，带错误号；检查后文件被改动时"
+    line.AddNote(QStringLiteral("退出码：0 全部记入，4 有凭证未记，1 失败（stderr 一行，带错误号，登录角色缺少数据库权限时为“错误 3033：没有权限：…”；检查后文件被改动时"
                                 "说从第几行起没有记），2 参数错误或文件有错行（stderr 一行，带行号；什么也没记）。"));
     command.AddVerboseOption();
     if (const auto code = command.Parse())

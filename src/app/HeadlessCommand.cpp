@@ -85,6 +85,8 @@ int HeadlessCommand::Run(Application application, const std::function<int()> &wo
         return work();
     } catch (const DataError &e) {
         FailureLine(e);
+        if (m_privilegeRefuses && e.Number() == DataErrorNumber::NoPermission)
+            return ExitCode::Refused;
     } catch (const Failure &f) {
         FailureLine(f.number, f.description);
     } catch (const std::exception &e) {

@@ -38,6 +38,10 @@ public:
     // The operator's session on the ledger, dated today.
     ledger::LedgerSession OpenSession() const;
 
+    // A refusal of the server for want of a privilege ends the command as refused (3), as the
+    // operator's missing right does, for a command that has that code.
+    void RefuseForWantOfPrivilege() { m_privilegeRefuses = true; }
+
     // work's exit code, run with the application object. A DataError, a plugin that cannot be
     // loaded (Failure) or any other exception ends it with one failure line and exit code 1.
     int Run(Application application, const std::function<int()> &work);
@@ -48,6 +52,7 @@ private:
     CommandLine m_line;
     bool m_verboseOption = false;
     QString m_url;
+    bool m_privilegeRefuses = false;
 };
 
 } // namespace vcat::app

@@ -44,6 +44,8 @@ QString DataErrorText(int number)
         return QStringLiteral("记录重复");
     case N::ReadOnly:
         return QStringLiteral("数据库或对象为只读，不能修改");
+    case N::NoPermission:
+        return QStringLiteral("没有权限");
     case N::Corrupt:
         return QStringLiteral("数据库文件已损坏");
     case N::NotFound:

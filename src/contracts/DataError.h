@@ -15,6 +15,7 @@ inline constexpr int UpdateWithoutEdit = 3020; // Update without AddNew or Edit
 inline constexpr int NoCurrentRecord = 3021; // a field or move with no current row
 inline constexpr int DuplicateKey = 3022;    // a unique index refused the value
 inline constexpr int ReadOnly = 3027;        // a change on a snapshot or a read-only database
+inline constexpr int NoPermission = 3033;    // the server refused the role a privilege
 inline constexpr int Corrupt = 3049;         // the database file is damaged
 inline constexpr int NotFound = 3078;        // the table or query does not exist
 inline constexpr int ConnectionLost = 3146;  // cannot open, or the connection went away

@@ -4,6 +4,7 @@
 #include "SqlDatabase.h"
 
 #include <QCoreApplication>
+#include <QFile>
 #include <QRegularExpression>
 #include <QSqlQuery>
 #include <QTemporaryDir>
@@ -30,6 +31,8 @@ private slots:
     void ownerRole();
     void forgedEntry_data();
     void forgedEntry();
+    void wantOfRight_data();
+    void wantOfRight();
 
 private:
     // A ledger holding five entries, imported by demo. PostgreSQL: a database that the owner role
@@ -38,6 +41,7 @@ private:
         QString url;      // as the operators reach it (SQLite: the file; PostgreSQL: the owner role)
         QString superUrl; // PostgreSQL: the superuser's
         QString visitorUrl; // PostgreSQL: a role granted CONNECT and nothing else
+        QString readerUrl;  // PostgreSQL: a role granted CONNECT and SELECT on the ledger's tables
         QString table;    // where the entries are, for the superuser's own statements
     };
     Ledger FiveEntries(const QString &engine, const QString &initBy = QStringLiteral("superuser"));
@@ -50,6 +54,7 @@ private:
     int m_count = 0;
     QString m_owner;
     QString m_visitor;
+    QString m_reader;
     QString m_source;
 };
 
@@ -123,9 +128,11 @@ void HistoryGuardTest::initTestCase()
         return;
     m_owner = QStringLiteral("vcat_owner_") + Pid();
     m_visitor = QStringLiteral("vcat_visitor_") + Pid();
+    m_reader = QStringLiteral("vcat_reader_") + Pid();
     auto server = Server();
     server->Execute(QStringLiteral("CREATE ROLE %1 LOGIN").arg(m_owner));
     server->Execute(QStringLiteral("CREATE ROLE %1 LOGIN").arg(m_visitor));
+    server->Execute(QStringLiteral("CREATE ROLE %1 LOGIN").arg(m_reader));
 }
 
 void HistoryGuardTest::cleanupTestCase()
@@ -138,6 +145,7 @@ void HistoryGuardTest::cleanupTestCase()
         server->Execute(QStringLiteral("DROP DATABASE %1 WITH (FORCE)").arg(name));
     server->Execute(QStringLiteral("DROP ROLE %1").arg(m_owner));
     server->Execute(QStringLiteral("DROP ROLE %1").arg(m_visitor));
+    server->Execute(QStringLiteral("DROP ROLE %1").arg(m_reader));
 }
 
 HostRun HistoryGuardTest::Run(const QStringList &args) { return HostRun::Start(args, HostRun::Environment(m_dir.path())); }
@@ -162,6 +170,7 @@ HistoryGuardTest::Ledger HistoryGuardTest::FiveEntries(const QString &engine, co
         ledger.url = RoleUrl(m_owner, name);
         ledger.superUrl = RoleUrl(QUrl(qEnvironmentVariable("VCAT_TEST_PG_URL")).userName(), name);
         ledger.visitorUrl = RoleUrl(m_visitor, name);
+        ledger.readerUrl = RoleUrl(m_reader, name);
         ledger.table = initBy == QLatin1String("owner") ? QStringLiteral("dsign_history")
                                                         : QStringLiteral("vcat_history.dsign_history");
     }
@@ -173,7 +182,8 @@ HistoryGuardTest::Ledger HistoryGuardTest::FiveEntries(const QString &engine, co
     }
     if (!ledger.superUrl.isEmpty()) {
         auto db = vcat::data::SqlDatabase::Open(ledger.superUrl);
-        db->Execute(QStringLiteral("GRANT CONNECT ON DATABASE %1 TO %2, %3").arg(name, m_owner, m_visitor));
+        db->Execute(QStringLiteral("GRANT CONNECT ON DATABASE %1 TO %2, %3, %4").arg(name, m_owner, m_visitor, m_reader));
+        db->Execute(QStringLiteral("GRANT SELECT ON ALL TABLES IN SCHEMA public TO %1").arg(m_reader));
         // Made by the superuser, the ledger's tables are the operators' only by grant.
         if (initBy != QLatin1String("owner")) {
             db->Execute(QStringLiteral("GRANT SELECT, INSERT, UPDATE, DELETE ON ALL TABLES IN SCHEMA public TO %1").arg(m_owner));
@@ -462,6 +472,63 @@ void HistoryGuardTest::forgedEntry()
     QCOMPARE(verify.exitCode, 0);
     QVERIFY2(verify.out.value(0).startsWith(QStringLiteral("变更记录完整，共 6 条，链头 6:")), qPrintable(Said(verify)));
     QCOMPARE(Count(*super, QStringLiteral("select count(*) from dsign_history where coperator='guest'")), 0);
+}
+
+void HistoryGuardTest::wantOfRight_data()
+{
+    QTest::addColumn<QString>("command");
+    QTest::addColumn<QString>("as");       // visitor: CONNECT alone; reader: CONNECT and SELECT
+    QTest::addColumn<int>("exitCode");
+    QTest::addColumn<QString>("said");     // how the one line on stderr starts
+    QTest::addColumn<QString>("alsoSaid"); // and what else it says
+    // import refuses for want of a right with 3, as for the operator's right; book has no 3.
+    QTest::newRow("import as a role that may only connect")
+        << "import" << "visitor" << 3 << "vcatset: 错误 3033：没有权限：不能读取数据表 sys_operator" << "";
+    // Booking holds the categories' rows with FOR SHARE, which needs more than SELECT.
+    QTest::newRow("book as a role that may only read")
+        << "book" << "reader" << 1 << "vcatset: 错误 3033：没有权限：不能锁定数据表 dsign（已记 0 张凭证" << "起没有记账）";
+}
+
+// A statement the server refuses for want of a privilege says so, not a bare failure, and the
+// ledger stays as it was.
+void HistoryGuardTest::wantOfRight()
+{
+    QFETCH(QString, command);
+    QFETCH(QString, as);
+    QFETCH(int, exitCode);
+    QFETCH(QString, said);
+    QFETCH(QString, alsoSaid);
+    REQUIRE_SERVER_FOR(QStringLiteral("postgresql"));
+    const Ledger ledger = FiveEntries(QStringLiteral("postgresql"));
+    QVERIFY(!ledger.url.isEmpty());
+    const QString url = as == QLatin1String("visitor") ? ledger.visitorUrl : ledger.readerUrl;
+    QStringList args{command, "--ledger", url};
+    if (command == QLatin1String("import")) {
+        const QString source = OneMoreCategory();
+        QVERIFY(!source.isEmpty());
+        args << "--from" << source;
+    } else {
+        const QString csv = m_dir.filePath(QStringLiteral("vouchers%1.csv").arg(++m_count));
+        QFile file(csv);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        const QByteArray year = QByteArray::number(QDate::currentDate().year());
+        file.write("期间,类别字,凭证号,日期,科目,摘要,借方,贷方\n1,记,1," + year + "-01-05,1001,收款,10,\n1,记,1," + year
+                   + "-01-05,6001,收款,,10\n");
+        file.close();
+        args << "--csv" << csv;
+    }
+    auto super = vcat::data::SqlDatabase::Open(ledger.superUrl);
+    const int entries = Count(*super, QStringLiteral("select count(*) from %1").arg(ledger.table));
+
+    const HostRun run = Run(args);
+
+    QCOMPARE(run.exitCode, exitCode);
+    QCOMPARE(run.err.size(), 1);
+    QVERIFY2(run.err.first().startsWith(said), qPrintable(Said(run)));
+    QVERIFY2(run.err.first().contains(alsoSaid), qPrintable(Said(run)));
+    QCOMPARE(Count(*super, QStringLiteral("select count(*) from %1").arg(ledger.table)), entries);
+    QCOMPARE(Count(*super, QStringLiteral("select count(*) from dsign")), 5);
+    QCOMPARE(Count(*super, QStringLiteral("select count(*) from gl_accvouch")), 0);
 }
 
 QTEST_GUILESS_MAIN(HistoryGuardTest)

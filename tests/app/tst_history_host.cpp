@@ -24,6 +24,8 @@ private slots:
     void importRefused();
     void importKeepsTheEditorsRules_data();
     void importKeepsTheEditorsRules();
+    void importTakesWholeNumberTypesOnly_data();
+    void importTakesWholeNumberTypesOnly();
     void importLeavesOutTextItCannotRead_data();
     void importLeavesOutTextItCannotRead();
     void editorAfterImport_data();
@@ -339,6 +341,68 @@ void HistoryHostTest::importKeepsTheEditorsRules()
     FillTarget(*db);
 
     QCOMPARE(Run({"import", "--from", source, "--ledger", target}, exitCode), out);
+
+    const QStringList expected = QStringList{"记|1|记账凭证|0|", "收|2|收款|1|1002"}
+                                 + (stored.isEmpty() ? QStringList{} : QStringList{stored});
+    QCOMPARE(Categories(*db), expected);
+    QCOMPARE(HistoryActions(*db).size(), stored.isEmpty() ? 0 : 1);
+}
+
+void HistoryHostTest::importTakesWholeNumberTypesOnly_data()
+{
+    vcat::test::AddEngineColumn(); // the target's
+    QTest::addColumn<QVariant>("type"); // bound as it is, so SQLite keeps its storage class
+    QTest::addColumn<int>("exitCode");
+    QTest::addColumn<QString>("line");
+    QTest::addColumn<QString>("stored"); // the category at position 3 afterwards; empty: none
+    const QString types = QStringLiteral("未引入\t乙\t乙凭证\t限制类型只能是无限制、借方必有、贷方必有、凭证必无、凭证必有之一！");
+    vcat::test::ForEachEngine([&](vcat::data::Engine e, const QByteArray &engine) {
+        auto row = [&](const char *name) -> QTestData & { return QTest::addRow("%s: %s", engine.constData(), name) << e; };
+        // Numbers that would round to a type, or off the end of the list.
+        row("real 3.5") << QVariant(3.5) << 4 << types + "（来源为实数 3.5）" << "";
+        row("real 0.4") << QVariant(0.4) << 4 << types + "（来源为实数 0.4）" << "";
+        row("real 1.5") << QVariant(1.5) << 4 << types + "（来源为实数 1.5）" << "";
+        row("real 4.6") << QVariant(4.6) << 4 << types + "（来源为实数 4.6）" << "";
+        row("text") << QVariant(QStringLiteral("abc")) << 4 << types + "（来源为文本“abc”）" << "";
+        row("empty text") << QVariant(QStringLiteral("")) << 4 << types + "（来源为文本“”）" << "";
+        row("hexadecimal text") << QVariant(QStringLiteral("0x1")) << 4 << types + "（来源为文本“0x1”）" << "";
+        row("blob") << QVariant(QByteArray("\x01", 1)) << 4 << types + "（来源为二进制数据 X'01'）" << "";
+        // What SQLite stores as a whole number is one, however it was written.
+        row("integer") << QVariant(4) << 0 << "已引入\t乙\t乙凭证\t" << "乙|3|乙凭证|4|1001";
+        row("real 3.0, stored as integer") << QVariant(3.0) << 0 << "已引入\t乙\t乙凭证\t" << "乙|3|乙凭证|3|1001";
+        row("text 2, stored as integer") << QVariant(QStringLiteral("2")) << 0 << "已引入\t乙\t乙凭证\t"
+                                         << "乙|3|乙凭证|2|1001";
+        row("null, an untyped preset category") << QVariant() << 0 << "已引入\t乙\t乙凭证\t" << "乙|3|乙凭证|null|";
+    });
+}
+
+// A SQLite source's type column takes any value. Only a whole number (or Null) is a type; any
+// other value stays out named as stored, never rounded or read as 0 into another restriction.
+void HistoryHostTest::importTakesWholeNumberTypesOnly()
+{
+    QFETCH(vcat::data::Engine, engine);
+    QFETCH(QVariant, type);
+    QFETCH(int, exitCode);
+    QFETCH(QString, line);
+    QFETCH(QString, stored);
+    if (!vcat::test::RequireEngine(engine))
+        return;
+    const QString source = Ledger(QStringLiteral("sqlite"));
+    const QString target = Ledger(engine == vcat::data::Engine::Postgres ? QStringLiteral("postgresql") : QStringLiteral("sqlite"));
+    QVERIFY(!source.isEmpty() && !target.isEmpty());
+    {
+        auto db = vcat::data::SqlDatabase::Open(source);
+        QSqlQuery q(db->Connection());
+        QVERIFY(q.prepare(kCategory));
+        for (const QVariant &v : QVariantList{QStringLiteral("乙"), 1, QStringLiteral("乙凭证"), type})
+            q.addBindValue(v);
+        QVERIFY2(q.exec(), qPrintable(q.lastError().text()));
+        db->Execute(kCode, {QStringLiteral("乙"), QStringLiteral("1001")});
+    }
+    auto db = vcat::data::SqlDatabase::Open(target);
+    FillTarget(*db);
+
+    QCOMPARE(Run({"import", "--from", source, "--ledger", target}, exitCode), QStringList{line});
 
     const QStringList expected = QStringList{"记|1|记账凭证|0|", "收|2|收款|1|1002"}
                                  + (stored.isEmpty() ? QStringList{} : QStringList{stored});

@@ -146,6 +146,8 @@ int PostgresProfile::ErrorNumber(const QSqlError &error) const
         return N::ReadOnly;
     if (state == u"XX001" || state == u"XX002")
         return N::Corrupt;
+    if (state == u"42501")
+        return N::NoPermission;
     if (state == u"42P01")
         return N::NotFound;
     // The client library's own failures carry no SQLSTATE: a server gone without a word.

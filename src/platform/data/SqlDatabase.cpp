@@ -4,6 +4,7 @@
 #include "DriverMessages.h"
 #include "EngineProfile.h"
 #include "Identifier.h"
+#include "PermissionText.h"
 #include "RecordsetSource.h"
 #include "ServerPassword.h"
 #include "SqlRecordset.h"
@@ -363,7 +364,9 @@ void SqlDatabase::Fail(const QSqlError &error, const QString &operation, const Q
     // A server that went away mid-statement may leave no error code, only a closed connection.
     if (number == DataErrorNumber::Other && !Connection().isOpen())
         number = DataErrorNumber::ConnectionLost;
-    const DataError failure(number, DataErrorText(number), operation, sql, ErrorText(error));
+    const QString description = number == DataErrorNumber::NoPermission ? PermissionText(error.databaseText(), sql)
+                                                                         : DataErrorText(number);
+    const DataError failure(number, description, operation, sql, ErrorText(error));
     if (!m_levels.isEmpty() && !m_levels.last().failed)
         m_levels.last() = {true, failure.Number(), failure.EngineText()};
     throw failure;

@@ -4,6 +4,7 @@
 #include "HistoryLog.h"
 #include "ImportRows.h"
 #include "LimitType.h"
+#include "SourceType.h"
 #include "Validation.h"
 
 #include <QSet>
@@ -219,6 +220,7 @@ Outcome ImportCategories(LedgerService &source, LedgerService &target)
 {
     const std::shared_ptr<Database> from = source.LedgerDatabase();
     const QList<CategoryState> incoming = InDisplayOrder(history::StoredStateList(*from));
+    const QHash<QString, QVariant> sourceTypes = StoredTypes(*from);
     const std::shared_ptr<Database> db = target.LedgerDatabase();
     const std::shared_ptr<Workspace> workspace = target.LedgerWorkspace();
     const AccountLookup chart = Remembered(ChartLookup(target));
@@ -235,6 +237,14 @@ Outcome ImportCategories(LedgerService &source, LedgerService &target)
         // Nothing the reading repaired is stored, nor compared with the target's.
         if (const auto unread = UnreadText(*from, c)) {
             outcome.lines.append({Line::Verdict::LeftOut, Shown(c.sign), Shown(c.name), *unread});
+            outcome.whole = false;
+            continue;
+        }
+        // A type is a whole number; another value is no restriction, whatever it would round to.
+        if (const auto stored = NotWholeNumber(sourceTypes.value(c.sign))) {
+            const Refusal r = *CellInputRefusal(kTypeColumn, QString());
+            outcome.lines.append({Line::Verdict::LeftOut, Shown(c.sign), Shown(c.name),
+                                  QStringLiteral("%1（来源为%2）").arg(r.text, *stored)});
             outcome.whole = false;
             continue;
         }

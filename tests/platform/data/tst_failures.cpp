@@ -2,6 +2,7 @@
 #include "DataCases.h"
 
 #include "DataError.h"
+#include "PermissionText.h"
 #include "SqlDatabase.h"
 
 #include <QFile>
@@ -105,6 +106,8 @@ private slots:
     void failureCarriesOperationStatementAndChineseText();
     void everyNumberHasChineseDescription_data();
     void everyNumberHasChineseDescription();
+    void permissionNamesWhatWasRefused_data();
+    void permissionNamesWhatWasRefused();
 };
 
 void tst_Failures::engineFailuresMapToOneTable_data()
@@ -397,6 +400,7 @@ void tst_Failures::everyNumberHasChineseDescription_data()
     QTest::newRow("3021 no current record") << Err::NoCurrentRecord << QStringLiteral("没有当前记录");
     QTest::newRow("3022 duplicate") << Err::DuplicateKey << QStringLiteral("记录重复");
     QTest::newRow("3027 read only") << Err::ReadOnly << QString();
+    QTest::newRow("3033 no permission") << Err::NoPermission << QStringLiteral("没有权限");
     QTest::newRow("3049 corrupt") << Err::Corrupt << QStringLiteral("数据库文件已损坏");
     QTest::newRow("3078 not found") << Err::NotFound << QString();
     QTest::newRow("3146 connection lost") << Err::ConnectionLost << QStringLiteral("数据库连接已断开");
@@ -416,6 +420,39 @@ void tst_Failures::everyNumberHasChineseDescription()
     QVERIFY(!description.contains(QRegularExpression(QStringLiteral("[A-Za-z]{3,}"))));
     if (number != Err::Other)
         QVERIFY(description != vcat::DataErrorText(Err::Other));
+}
+
+void tst_Failures::permissionNamesWhatWasRefused_data()
+{
+    QTest::addColumn<QString>("server");
+    QTest::addColumn<QString>("statement");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("read")
+        << "ERROR:  permission denied for table sys_operator\n(42501) QPSQL: Unable to create query"
+        << "select coperator from sys_operator where coperator=?" << "没有权限：不能读取数据表 sys_operator";
+    QTest::newRow("row lock needs more than reading")
+        << "ERROR:  permission denied for table dsign" << "SELECT csign FROM dsign WHERE csign=? FOR SHARE"
+        << "没有权限：不能锁定数据表 dsign";
+    QTest::newRow("write") << "ERROR:  permission denied for table gl_accvouch"
+                           << "INSERT INTO GL_accvouch (iperiod) VALUES (?)" << "没有权限：不能写入数据表 gl_accvouch";
+    QTest::newRow("schema, no verb") << "ERROR:  permission denied for schema vcat_history" << "LOCK TABLE x"
+                                     << "没有权限：模式 vcat_history";
+    QTest::newRow("server speaking Chinese") << "错误:  对表 dsigns 权限不够" << "delete from dsigns where csign=?"
+                                             << "没有权限：不能删除数据表 dsigns";
+    QTest::newRow("a check's own refusal names nothing")
+        << "ERROR:  变更记录只能添加，不能修改、删除或清空" << "update dsign_history set ctime=?"
+        << "没有权限：服务器拒绝了这项操作";
+    QTest::newRow("a name that is no plain identifier is not repeated")
+        << "ERROR:  permission denied for table a\u202eb" << "select 1" << "没有权限：服务器拒绝了这项操作";
+}
+
+// The user is told what was refused as far as the server says it, in Chinese.
+void tst_Failures::permissionNamesWhatWasRefused()
+{
+    QFETCH(QString, server);
+    QFETCH(QString, statement);
+    QFETCH(QString, text);
+    QCOMPARE(vcat::data::PermissionText(server, statement), text);
 }
 
 QTEST_GUILESS_MAIN(tst_Failures)
