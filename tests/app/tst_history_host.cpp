@@ -125,6 +125,16 @@ QStringList HistoryActions(vcat::data::SqlDatabase &db)
     return Column(db, QStringLiteral("select caction || '|' || csign from dsign_history where i_seq > 0 order by i_seq"));
 }
 
+// FillTarget's two categories, then stored (empty: nothing came in), and one history entry for
+// what came in.
+void CompareAfterImport(vcat::data::SqlDatabase &db, const QString &stored)
+{
+    const QStringList expected = QStringList{"记|1|记账凭证|0|", "收|2|收款|1|1002"}
+                                 + (stored.isEmpty() ? QStringList{} : QStringList{stored});
+    QCOMPARE(Categories(db), expected);
+    QCOMPARE(HistoryActions(db).size(), stored.isEmpty() ? 0 : 1);
+}
+
 } // namespace
 
 void HistoryHostTest::initTestCase() { QVERIFY(m_dir.isValid()); }
@@ -342,10 +352,7 @@ void HistoryHostTest::importKeepsTheEditorsRules()
 
     QCOMPARE(Run({"import", "--from", source, "--ledger", target}, exitCode), out);
 
-    const QStringList expected = QStringList{"记|1|记账凭证|0|", "收|2|收款|1|1002"}
-                                 + (stored.isEmpty() ? QStringList{} : QStringList{stored});
-    QCOMPARE(Categories(*db), expected);
-    QCOMPARE(HistoryActions(*db).size(), stored.isEmpty() ? 0 : 1);
+    CompareAfterImport(*db, stored);
 }
 
 void HistoryHostTest::importTakesWholeNumberTypesOnly_data()
@@ -404,10 +411,7 @@ void HistoryHostTest::importTakesWholeNumberTypesOnly()
 
     QCOMPARE(Run({"import", "--from", source, "--ledger", target}, exitCode), QStringList{line});
 
-    const QStringList expected = QStringList{"记|1|记账凭证|0|", "收|2|收款|1|1002"}
-                                 + (stored.isEmpty() ? QStringList{} : QStringList{stored});
-    QCOMPARE(Categories(*db), expected);
-    QCOMPARE(HistoryActions(*db).size(), stored.isEmpty() ? 0 : 1);
+    CompareAfterImport(*db, stored);
 }
 
 void HistoryHostTest::importLeavesOutTextItCannotRead_data()
